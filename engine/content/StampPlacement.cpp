@@ -1,6 +1,7 @@
 // Anchor codes, rotation and offsets of stamps.
 #include "StampPlacement.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <strings.h>
@@ -91,8 +92,10 @@ void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, i
         case -8: x = mx, y = (H - h) / 2, centreX = mx + w / 2, centreY = H / 2; return;
         }
     }
-    centreX = x + w / 2;
-    centreY = y + h / 2;
+    // A corner given by the caller may sit anywhere in the int range.
+    auto clamp = [](long long v) { return int(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v); };
+    centreX = clamp((long long)x + w / 2);
+    centreY = clamp((long long)y + h / 2);
 }
 
 void RotateOffsetForPage(int pageRotation, int xOffset, int yOffset, int &ox, int &oy) {
