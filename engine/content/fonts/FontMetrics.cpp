@@ -1,0 +1,68 @@
+// Turning AFM data into a font record's metrics and widths.
+#include <cmath>
+
+#include "fonts/EncodingVector.h"
+#include "fonts/FontRecord.h"
+
+namespace tolvane::fonts {
+namespace {
+
+int Round(float v)
+{
+    if (!(v > -1e6f && v < 1e6f))  // also catches NaN
+        return 0;
+    return int(std::lround(v));
+}
+
+}  // namespace
+
+int Type1Flags(bool fixedPitch, bool fontSpecific, float italicAngle, const std::string &weight)
+{
+    int flags = fontSpecific ? 4 : 32;
+    if (fixedPitch)
+        flags |= 1;
+    if (italicAngle != 0)
+        flags |= 64;
+    if (weight.find("Bold") != std::string::npos || weight.find("Black") != std::string::npos ||
+        weight.find("Heavy") != std::string::npos)
+        flags |= 262144;
+    return flags;
+}
+
+void ApplyAfmMetrics(const AfmMetrics &afm, const EncodingVector *encoding, FontRecord &record)
+{
+    record.italicAngle = afm.italicAngle;
+    record.fixedPitch = afm.fixedPitch ? 1 : 0;
+    if (afm.hasBox)
+        for (int i = 0; i < 4; ++i)
+            record.fontBox[i] = afm.fontBox[i];
+    if (afm.hasUnderlinePosition)
+        record.underlinePosition = Round(afm.underlinePosition);
+    if (afm.hasUnderlineThickness)
+        record.underlineThickness = Round(afm.underlineThickness);
+    if (afm.hasCapHeight)
+        record.capHeight = Round(afm.capHeight);
+    if (afm.hasXHeight)
+        record.xHeight = Round(afm.xHeight);
+    if (afm.hasAscender)
+        record.ascender = Round(afm.ascender);
+    if (afm.hasDescender)
+        record.descender = Round(afm.descender);
+    record.stemV = Round(afm.stdVW);
+    record.stemH = Round(afm.stdHW);
+    record.encodingScheme = afm.encodingScheme;
+    record.flags = Type1Flags(afm.fixedPitch, afm.encodingScheme == "FontSpecific", afm.italicAngle, afm.weight);
+
+    const AfmCharMetric *space = encoding ? afm.Find("space") : afm.FindCode(32);
+    int spaceWidth = space ? Round(space->width) : 250;
+    for (int code = 0; code < 256; ++code) {
+        const AfmCharMetric *m = nullptr;
+        if (!encoding)
+            m = afm.FindCode(code);
+        else if (!encoding->glyph[code].empty())
+            m = afm.Find(encoding->glyph[code]);
+        record.widths[code] = m ? Round(m->width) : spaceWidth;
+    }
+}
+
+}  // namespace tolvane::fonts

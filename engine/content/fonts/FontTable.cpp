@@ -1,0 +1,193 @@
+// Font lookup by name and encoding; see FontTable.h.
+#include "fonts/FontTable.h"
+
+#include "fonts/AfmParser.h"
+#include "fonts/CjkFonts.h"
+#include "fonts/CoreFontMetrics.h"
+#include "fonts/EncodingFile.h"
+#include "fonts/PfmReader.h"
+
+namespace tolvane::fonts {
+
+FontTable::FontTable()
+{
+    records_.reserve(16);
+    slots_.reserve(8);
+    for (const char *name : {"winansi", "macroman", "ebcdic"})
+        slots_.push_back(*BuiltinEncoding(name));
+}
+
+const EncodingVector *FontTable::Slot(int slot) const
+{
+    return slot >= 0 && slot < int(slots_.size()) ? &slots_[size_t(slot)] : nullptr;
+}
+
+void FontTable::Warn(const FontLookupHost &host, int code, const std::string &text) const
+{
+    if (fontWarning && host.report)
+        host.report(code, text);
+}
+
+int FontTable::EncodingSlot(const std::string &encoding, const FontLookupHost &host)
+{
+    if (encoding == "builtin")
+        return kSlotBuiltin;
+    std::string name = encoding == "host" ? "winansi" : encoding;
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].shortName == name)
+            return int(i);
+    std::string file = resources.Find("Encoding", name, ResourceLookup::Search);
+    if (file.empty()) {
+        Warn(host, kFontErrorNotFound, "encoding " + name + " not found");
+        return -3;
+    }
+    if (slots_.size() >= size_t(kEncodingSlots)) {
+        Warn(host, kFontErrorNotFound, "no encoding slot left for " + name);
+        return -3;
+    }
+    EncodingVector v;
+    if (!ReadEncodingFile(file, name, v)) {
+        Warn(host, kFontErrorNotFound, "encoding file " + file + " cannot be read");
+        return -3;
+    }
+    slots_.push_back(std::move(v));
+    return int(slots_.size()) - 1;
+}
+
+bool FontTable::LoadFromSources(FontRecord &record, const std::string &workingName, int slot)
+{
+    if (FindCoreFontMetrics(record, workingName, slot))
+        return true;
+    const EncodingVector *encoding = Slot(slot);
+    for (ResourceLookup mode : {ResourceLookup::Exact, ResourceLookup::Search}) {
+        std::string afm = resources.Find("FontAFM", workingName, mode);
+        if (!afm.empty() && LoadAfmMetrics(record, afm, encoding))
+            return true;
+        std::string pfm = resources.Find("FontPFM", workingName, mode);
+        if (!pfm.empty() && LoadPfmFile(record, pfm, encoding))
+            return true;
+        // Installed fonts and TrueType outlines are not read yet: those
+        // sources find nothing.
+    }
+    return false;
+}
+
+int FontTable::Commit(FontRecord &record, int embed, const FontLookupHost &host)
+{
+    record.objectId = host.reserveObjectId ? host.reserveObjectId() : 0;
+    record.embed = embed;
+    records_.push_back(std::move(record));
+    return count() - 1;
+}
+
+int FontTable::FindFont(const char *fontName, const char *encoding, int embed, const FontLookupHost &host)
+{
+    if (!fontName || !*fontName || !encoding || !*encoding || (embed != 0 && embed != 1))
+        return -1;
+    std::string name = fontName;
+    int slot = -3;
+    if (std::string(encoding) == "builtin" || std::string(encoding) == "host") {
+        slot = EncodingSlot(encoding, host);
+    } else {
+        for (size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].shortName == encoding)
+                slot = int(i);
+        if (slot == -3) {
+            int cjk = FindCjkFont(name, encoding, host);
+            if (cjk >= 0)
+                return host.versionCode == 12 ? -1 : cjk;
+            slot = EncodingSlot(encoding, host);
+            if (slot == -3)
+                return -1;
+        }
+    }
+
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].name == name && records_[i].encodingSlot == slot)
+            return int(i);
+
+    // The working name holds 63 bytes. A longer name could only be cut into
+    // some other font's name, so it is not looked up at all.
+    if (name.size() > kWorkingNameMax) {
+        Warn(host, kFontErrorNotFound, "font name too long: " + name.substr(0, kWorkingNameMax));
+        return -1;
+    }
+    std::string working = name;
+    size_t mm = working.find("MM_");
+    if (mm != std::string::npos) {
+        // A multiple-master instance is measured with its base font; its
+        // program cannot be embedded.
+        if (embed == 1)
+            return -1;
+        working.resize(mm + 2);
+    }
+
+    // The candidate is filled apart from the table, so a source that fails
+    // halfway leaves nothing behind.
+    FontRecord record;
+    SetFontDefaults(record);
+    if (!LoadFromSources(record, working, slot)) {
+        Warn(host, kFontErrorNotFound, "font " + name + " not found");
+        return -1;
+    }
+    record.name = name;
+    record.encodingSlot = slot;
+    record.usedOnPage = 0;
+
+    record.fontFile.clear();
+    if (embed == 1) {
+        if (record.kind < kFontType1 || record.kind > kFontMultipleMaster)
+            return -1;
+        record.fontFile = resources.Find("FontOutline", working, ResourceLookup::Search);
+        if (record.fontFile.empty() && record.fontData.empty()) {
+            Warn(host, kFontErrorNotFound, "no font program for " + name);
+            return -1;
+        }
+    }
+    return Commit(record, embed, host);
+}
+
+int FontTable::FindCjkFont(const std::string &fontName, const std::string &cmapName, const FontLookupHost &host)
+{
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].encodingSlot == kSlotCjk && records_[i].name == fontName &&
+            records_[i].encodingScheme == cmapName)
+            return int(i);
+    const CjkCMap *cmap = FindCjkCMap(cmapName);
+    if (!cmap || cmap->minVersion > host.versionCode)
+        return -1;
+    FontRecord record;
+    SetFontDefaults(record);
+    CjkFontMetrics(fontName, record);
+    if (record.collection != cmap->collection && cmap->collection != 4 && host.report)
+        host.report(kFontErrorBadValue, "CMap " + cmapName + " does not suit font " + fontName);
+    record.encodingScheme = cmapName;
+    record.name = fontName;
+    record.encodingSlot = kSlotCjk;
+    return Commit(record, 0, host);
+}
+
+int FontTable::FindFontByName(const char *fontName, int embed, const FontLookupHost &host)
+{
+    if (!fontName || !*fontName || (embed != 0 && embed != 1))
+        return -1;
+    for (size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].name == fontName)
+            return int(i);
+    Warn(host, kFontErrorNotFound, std::string("installed font ") + fontName + " not found");
+    return -1;
+}
+
+bool LoadAfmMetrics(FontRecord &record, const std::string &path, const EncodingVector *encoding)
+{
+    AfmMetrics afm;
+    if (!ReadAfmFile(path, afm) || afm.chars.empty())
+        return false;
+    record.kind = kFontType1;
+    record.collection = kCollectionNone;
+    ApplyAfmMetrics(afm, encoding, record);
+    record.afm = std::move(afm);
+    return true;
+}
+
+}  // namespace tolvane::fonts
