@@ -25,9 +25,11 @@
 
 #include "StampCanvas.h"
 
+namespace tolvane {
 struct WriterContext;
 class ReaderDocument;
 class PageCopier;
+}  // namespace tolvane
 
 // Encryption kinds of a source (GetEncryptionKind) and of an output (option 313).
 enum PdfEncryptionKind {
@@ -166,8 +168,8 @@ public:
     // State, for the engine's own modules.
     enum State { kIdle = 0, kOutput = 1, kSource = 2 };
     int GetState() const { return mode_; }
-    WriterContext *Writer() const { return ctx_; }
-    ReaderDocument *Reader() const { return reader_; }
+    tolvane::WriterContext *Writer() const { return ctx_; }
+    tolvane::ReaderDocument *Reader() const { return reader_; }
 
 private:
     // The opened-source branch of Add (modes 1 and other), in the update
@@ -175,16 +177,16 @@ private:
     int AddToSource(StampCanvas *canvas, int mode, int page);
     // The encryption options (177, 313), in the security handler's files.
     int SetSecurityOption(int code, intptr_t value, int flags, const char *text1, const char *text2);
-    int FinishOpen(std::unique_ptr<ReaderDocument> reader, int *progress);
+    int FinishOpen(std::unique_ptr<tolvane::ReaderDocument> reader, int *progress);
     void ResetFields();
 
     int mode_ = kIdle;
     int openMode_ = 0;
     PdfDocument *temporary_ = nullptr;   // owned: rewritten copy of the source, pages appended to it
-    WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
-    ReaderDocument *reader_ = nullptr;   // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
-    std::unique_ptr<ReaderDocument> ownedReader_;
-    std::unique_ptr<PageCopier> copier_;   // source files and object maps of this output
+    tolvane::WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
+    tolvane::ReaderDocument *reader_ = nullptr;   // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
+    std::unique_ptr<tolvane::ReaderDocument> ownedReader_;
+    std::unique_ptr<tolvane::PageCopier> copier_;   // source files and object maps of this output
     int *progress_ = nullptr;            // the caller's, may be NULL
     int zoom_ = 100;
     int resolutionX_ = 72, resolutionY_ = 72;

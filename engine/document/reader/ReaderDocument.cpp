@@ -1,0 +1,511 @@
+// The reader adapter: the engine's one user of the reader library.
+//
+// Facts about the library (poppler 22.12) this file relies on:
+// - typed getters of Object abort on a type mismatch, so every value is
+//   tested with is*() / getType() first;
+// - a stream fetched from an encrypted file is a chain of filters over a
+//   decrypting stream over the stored bytes; the decrypting stream is not
+//   exported, so it is found by walking the chain, and read directly for
+//   the still-filtered, decrypted bytes;
+// - strings of the /Encrypt dictionary come back decrypted unless the
+//   cross-reference marks that object as unencrypted first; the trailer is
+//   parsed before decryption starts, so its /ID strings are exact;
+// - error code 4 ("encrypted") is also given for an unknown security
+//   handler, which no password can open.
+#include "ReaderDocument.h"
+
+#include <Catalog.h>
+#include <Error.h>
+#include <GlobalParams.h>
+#include <Object.h>
+#include <PDFDoc.h>
+#include <Page.h>
+#include <Stream.h>
+#include <XRef.h>
+#include <goo/GooString.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "ReaderGlobals.h"
+
+namespace tolvane {
+
+namespace {
+
+// Deeper nesting than this is cut to null: a hostile file can't exhaust
+// the stack of the copier or of this conversion.
+constexpr int kMaxNesting = 256;
+
+std::optional<GooString> Password(const std::string *p)
+{
+    if (!p)
+        return std::nullopt;
+    return GooString(*p);
+}
+
+void Convert(const Object &o, SourceValue &out, int depth);
+
+// The stored bytes of a stream: decrypted when the source is encrypted,
+// still carrying every filter of its /Filter entry.
+void ReadStoredBytes(Stream *top, std::string &out)
+{
+    out.clear();
+    if (!top)
+        return;
+    Stream *source = nullptr;
+    int guard = 0;
+    for (Stream *s = top; s && guard < 64; s = s->getNextStream(), ++guard) {
+        if (s->getKind() == strCrypt) {
+            source = s;
+            break;
+        }
+    }
+    if (!source)
+        source = top->getBaseStream();
+    if (!source)
+        return;
+    source->fillString(out);   // resets the stream first
+    source->close();
+}
+
+void ConvertDictEntries(Dict *dict, SourceValue &out, int depth)
+{
+    if (!dict)
+        return;
+    const int n = dict->getLength();
+    out.entries.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        SourceEntry e;
+        e.key = dict->getKey(i);
+        Convert(dict->getValNF(i), e.value, depth + 1);
+        out.entries.push_back(std::move(e));
+    }
+}
+
+void Convert(const Object &o, SourceValue &out, int depth)
+{
+    out = SourceValue();
+    if (depth > kMaxNesting)
+        return;
+    switch (o.getType()) {
+    case objBool:
+        out.kind = SourceValue::kBool;
+        out.boolean = o.getBool();
+        break;
+    case objInt:
+        out.kind = SourceValue::kInt;
+        out.integer = o.getInt();
+        break;
+    case objInt64:
+        out.kind = SourceValue::kInt;
+        out.integer = o.getInt64();
+        break;
+    case objReal:
+        out.kind = SourceValue::kReal;
+        out.real = o.getReal();
+        break;
+    case objString:
+    case objHexString:
+        out.kind = SourceValue::kString;
+        if (const GooString *s = o.getString())
+            out.bytes = s->toStr();
+        break;
+    case objName:
+        out.kind = SourceValue::kName;
+        out.bytes = o.getName();
+        break;
+    case objArray: {
+        out.kind = SourceValue::kArray;
+        const int n = o.arrayGetLength();
+        out.items.resize(n);
+        for (int i = 0; i < n; ++i)
+            Convert(o.arrayGetNF(i), out.items[i], depth + 1);
+        break;
+    }
+    case objDict:
+        out.kind = SourceValue::kDict;
+        ConvertDictEntries(o.getDict(), out, depth);
+        break;
+    case objStream:
+        // Streams exist only as indirect objects; a stream inside another
+        // value is a damaged file and reads as null.
+        if (depth == 0) {
+            out.kind = SourceValue::kStream;
+            ConvertDictEntries(o.getStream()->getDict(), out, depth);
+            ReadStoredBytes(o.getStream(), out.bytes);
+        }
+        break;
+    case objRef:
+        out.kind = SourceValue::kRef;
+        out.num = o.getRefNum();
+        out.gen = o.getRefGen();
+        break;
+    default:
+        break;   // null, and the lexer's own kinds
+    }
+}
+
+std::string LowerOrUpperName(const char *path, bool upper)
+{
+    std::string s(path);
+    const size_t slash = s.find_last_of('/');
+    for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < s.size(); ++i)
+        s[i] = char(upper ? std::toupper((unsigned char)s[i]) : std::tolower((unsigned char)s[i]));
+    return s;
+}
+
+}  // namespace
+
+ReaderDocument::~ReaderDocument()
+{
+    doc_.reset();
+    ReleaseReaderGlobals();
+}
+
+std::unique_ptr<ReaderDocument> ReaderDocument::OpenFile(const char *path, const std::string *ownerPassword,
+                                                         const std::string *userPassword, int *progress,
+                                                         int openMode, int *error)
+{
+    int ignored;
+    if (!error)
+        error = &ignored;
+    *error = kReaderOpenFile;
+    if (!path || !*path)
+        return nullptr;
+    AcquireReaderGlobals();
+    std::unique_ptr<ReaderDocument> doc(new ReaderDocument());
+    doc->openMode_ = openMode;
+    doc->progress_ = progress;
+    if (progress)
+        *progress = 3;
+    // The name as given, then (as on a file system that ignores case) its
+    // last part in lower and in upper case.
+    const std::string names[3] = {path, LowerOrUpperName(path, false), LowerOrUpperName(path, true)};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && names[i] == names[0])
+            continue;
+        ReaderDocument *self = doc.get();
+        doc->doc_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(names[i]), Password(ownerPassword),
+                                             Password(userPassword), nullptr,
+                                             [self] { self->reconstructed_ = true; });
+        if (doc->doc_->isOk() || doc->doc_->getErrorCode() != errOpenFile)
+            break;
+    }
+    doc->fileName_ = doc->doc_->getFileName() ? doc->doc_->getFileName()->toStr() : std::string(path);
+    return Finish(std::move(doc), error);
+}
+
+std::unique_ptr<ReaderDocument> ReaderDocument::OpenMemory(const unsigned char *bytes, size_t size,
+                                                           const std::string *ownerPassword,
+                                                           const std::string *userPassword, int *error)
+{
+    int ignored;
+    if (!error)
+        error = &ignored;
+    *error = kReaderOpenFile;
+    if (!bytes && size)
+        return nullptr;
+    AcquireReaderGlobals();
+    std::unique_ptr<ReaderDocument> doc(new ReaderDocument());
+    doc->inMemory_ = true;
+    doc->memory_.assign(reinterpret_cast<const char *>(bytes), reinterpret_cast<const char *>(bytes) + size);
+    if (doc->memory_.empty())
+        doc->memory_.push_back('\0');   // the reader needs a buffer; an empty file still fails
+    ReaderDocument *self = doc.get();
+    auto *stream = new MemStream(doc->memory_.data(), 0, Goffset(size), Object(objNull));
+    doc->doc_ = std::make_unique<PDFDoc>(stream, Password(ownerPassword), Password(userPassword), nullptr,
+                                         [self] { self->reconstructed_ = true; });
+    return Finish(std::move(doc), error);
+}
+
+std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDocument> doc, int *error)
+{
+    PDFDoc *pdf = doc->doc_.get();
+    if (!pdf->isOk()) {
+        int code = pdf->getErrorCode();
+        if (code == errEncrypted) {
+            // Only a Standard handler can be opened with a password.
+            XRef *xref = pdf->getXRef();
+            if (xref && xref->getTrailerDict() && xref->getTrailerDict()->isDict()) {
+                Object enc = xref->getTrailerDict()->dictLookup("Encrypt");
+                if (enc.isDict()) {
+                    Object filter = enc.dictLookup("Filter");
+                    if (!filter.isName("Standard"))
+                        code = kReaderUnsupportedSecurity;
+                }
+            }
+        } else if (code < kReaderOpenFile || code > kReaderEncrypted) {
+            code = kReaderOther;
+        }
+        *error = code;
+        return nullptr;
+    }
+    if (!pdf->getXRef() || !pdf->getCatalog() || !pdf->getCatalog()->isOk()) {
+        *error = kReaderBadCatalog;
+        return nullptr;
+    }
+    if (doc->progress_)
+        *doc->progress_ = 7;   // cross-reference (5) and catalog (7) are read by now
+    Convert(*pdf->getXRef()->getTrailerDict(), doc->trailer_, 1);
+    doc->ReadXRefFacts();
+    doc->ReadEncryption();
+    doc->BuildPageTable();
+    *error = kReaderOk;
+    return doc;
+}
+
+void ReaderDocument::BuildPageTable()
+{
+    Catalog *catalog = doc_->getCatalog();
+    const int claimed = catalog->getNumPages();
+    const int size = XRefSize();
+    if (openMode_ != 1)
+        pageMarks_.assign(size_t(std::max(size, 0)) + 1, 0);
+    const double step = claimed * 0.125;
+    double next = step;
+    for (int i = 1; i <= claimed; ++i) {
+        const Ref *ref = catalog->getPageRef(i);
+        if (!ref)
+            break;   // the tree holds fewer pages than it claims
+        pageRefs_.emplace_back(ref->num, ref->gen);
+        if (openMode_ != 1 && ref->num >= 0 && ref->num <= size)
+            pageMarks_[ref->num] = 1;
+        if (progress_ && openMode_ != 1 && (step <= 1 || i >= int(next))) {
+            ++*progress_;
+            next += step;
+        }
+    }
+}
+
+void ReaderDocument::ReadXRefFacts()
+{
+    XRef *xref = doc_->getXRef();
+    newestIsStream_ = xref->isXRefStream();
+    bool compressed = false;
+    for (int i = 0; i < xref->getNumObjects() && !compressed; ++i) {
+        const ::XRefEntry *e = xref->getEntry(i, false);
+        compressed = e && e->type == xrefEntryCompressed;
+    }
+    needsRewrite_ = newestIsStream_ || compressed || reconstructed_;
+
+    // The offset after the last "startxref" of the file (an update's
+    // /Prev); the reader keeps its own copy private.
+    std::string tail;
+    if (inMemory_) {
+        const size_t n = std::min<size_t>(memory_.size(), 1024);
+        tail.assign(memory_.data() + memory_.size() - n, n);
+    } else if (FILE *f = std::fopen(fileName_.c_str(), "rb")) {
+        if (std::fseek(f, 0, SEEK_END) == 0) {
+            const long size = std::ftell(f);
+            const long n = std::min<long>(size, 1024);
+            if (size > 0 && std::fseek(f, size - n, SEEK_SET) == 0) {
+                tail.resize(size_t(n));
+                tail.resize(std::fread(tail.data(), 1, size_t(n), f));
+            }
+        }
+        std::fclose(f);
+    }
+    const size_t at = tail.rfind("startxref");
+    if (at != std::string::npos) {
+        size_t i = at + 9;
+        while (i < tail.size() && std::isspace((unsigned char)tail[i]))
+            ++i;
+        int64_t v = 0;
+        bool digits = false;
+        while (i < tail.size() && std::isdigit((unsigned char)tail[i]) && v < (int64_t(1) << 50)) {
+            v = v * 10 + (tail[i++] - '0');
+            digits = true;
+        }
+        if (digits)
+            startXRef_ = v;
+    }
+}
+
+void ReaderDocument::ReadEncryption()
+{
+    XRef *xref = doc_->getXRef();
+    SourceEncryption &e = encryption_;
+    if (const SourceValue *id = trailer_.Find("ID"); id && id->kind == SourceValue::kArray) {
+        if (!id->items.empty() && id->items[0].kind == SourceValue::kString) {
+            e.hasId = true;
+            e.id0 = id->items[0].bytes;
+            if (id->items.size() > 1 && id->items[1].kind == SourceValue::kString)
+                e.id1 = id->items[1].bytes;
+        }
+    }
+    if (!xref->isEncrypted())
+        return;
+    e.encrypted = true;
+    unsigned char *key = nullptr;
+    CryptAlgorithm algorithm = cryptRC4;
+    int keyLength = 0;
+    xref->getEncryptionParameters(&key, &algorithm, &keyLength);
+    e.keyLength = std::clamp(keyLength, 0, 32);
+    if (key)
+        std::memcpy(e.fileKey, key, size_t(e.keyLength));
+    e.algorithm = algorithm == cryptAES ? 1 : algorithm == cryptAES256 ? 2 : 0;
+    e.p = xref->getPermFlags();
+    e.ownerPasswordOk = xref->okToChange(false) != xref->okToChange(true) ||
+                        xref->okToPrint(false) != xref->okToPrint(true) ||
+                        xref->okToCopy(false) != xref->okToCopy(true);
+
+    // The /Encrypt dictionary with its strings as stored.
+    SourceValue dict;
+    const SourceValue *ref = trailer_.Find("Encrypt");
+    if (ref && ref->kind == SourceValue::kRef) {
+        e.encryptNum = ref->num;
+        e.encryptGen = ref->gen;
+        xref->markUnencrypted();
+        Object o = xref->fetch(ref->num, ref->gen);
+        Convert(o, dict, 1);
+    } else if (ref && ref->kind == SourceValue::kDict) {
+        dict = *ref;
+    }
+    if (const SourceValue *v = dict.Find("Filter"); v && v->kind == SourceValue::kName)
+        e.filter = v->bytes;
+    e.v = int(dict.Find("V") ? dict.Find("V")->Number(0) : 0);
+    e.r = int(dict.Find("R") ? dict.Find("R")->Number(0) : 0);
+    e.lengthBits = int(dict.Find("Length") ? dict.Find("Length")->Number(40) : 40);
+    if (const SourceValue *v = dict.Find("P"); v && v->kind == SourceValue::kInt)
+        e.p = int32_t(uint32_t(uint64_t(v->integer)));
+    if (const SourceValue *v = dict.Find("EncryptMetadata"); v && v->kind == SourceValue::kBool)
+        e.encryptMetadata = v->boolean;
+    auto bytesOf = [&](const char *k, std::string &to) {
+        if (const SourceValue *v = dict.Find(k); v && v->kind == SourceValue::kString)
+            to = v->bytes;
+    };
+    bytesOf("O", e.o);
+    bytesOf("U", e.u);
+    bytesOf("OE", e.oe);
+    bytesOf("UE", e.ue);
+    bytesOf("Perms", e.perms);
+    if (const SourceValue *cf = dict.Find("CF"); cf && cf->kind == SourceValue::kDict) {
+        const SourceValue *stmf = dict.Find("StmF");
+        const std::string name = stmf && stmf->kind == SourceValue::kName ? stmf->bytes : "StdCF";
+        if (const SourceValue *f = cf->Find(name); f && f->kind == SourceValue::kDict)
+            if (const SourceValue *m = f->Find("CFM"); m && m->kind == SourceValue::kName)
+                e.streamMethod = m->bytes;
+    }
+}
+
+bool ReaderDocument::PageRef(int n, int *num, int *gen) const
+{
+    if (n < 1 || n > PageCount())
+        return false;
+    if (num)
+        *num = pageRefs_[size_t(n - 1)].first;
+    if (gen)
+        *gen = pageRefs_[size_t(n - 1)].second;
+    return true;
+}
+
+bool ReaderDocument::PageGeometry(int n, SourcePageGeometry *out) const
+{
+    if (n < 1 || n > PageCount() || !out)
+        return false;
+    Page *page = doc_->getCatalog()->getPage(n);
+    if (!page)
+        return false;
+    const PDFRectangle *c = page->getCropBox();
+    const PDFRectangle *m = page->getMediaBox();
+    out->cropX1 = c->x1;
+    out->cropY1 = c->y1;
+    out->cropX2 = c->x2;
+    out->cropY2 = c->y2;
+    out->mediaX1 = m->x1;
+    out->mediaY1 = m->y1;
+    out->mediaX2 = m->x2;
+    out->mediaY2 = m->y2;
+    out->rotate = page->getRotate();
+    return true;
+}
+
+int ReaderDocument::IsPageObject(int num) const
+{
+    return num >= 0 && size_t(num) < pageMarks_.size() && pageMarks_[size_t(num)] ? 1 : 0;
+}
+
+int ReaderDocument::VersionCode() const
+{
+    return doc_->getPDFMajorVersion() * 10 + doc_->getPDFMinorVersion();
+}
+
+SourceValue ReaderDocument::Fetch(int num, int gen) const
+{
+    SourceValue out;
+    XRef *xref = doc_->getXRef();
+    if (num <= 0 || num >= xref->getNumObjects())
+        return out;
+    Object o = xref->fetch(num, gen);
+    Convert(o, out, 0);
+    return out;
+}
+
+SourceValue ReaderDocument::Resolve(const SourceValue &value) const
+{
+    if (value.kind == SourceValue::kRef)
+        return Fetch(value.num, value.gen);
+    return value;
+}
+
+int ReaderDocument::RootNum() const { return doc_->getXRef()->getRootNum(); }
+
+int ReaderDocument::RootGen() const { return doc_->getXRef()->getRootGen(); }
+
+SourceValue ReaderDocument::Info() const
+{
+    const SourceValue *info = trailer_.Find("Info");
+    if (!info)
+        return SourceValue();
+    SourceValue v = Resolve(*info);
+    return v.kind == SourceValue::kDict ? v : SourceValue();
+}
+
+int ReaderDocument::XRefSize() const { return doc_->getXRef()->getNumObjects(); }
+
+SourceXRefEntry ReaderDocument::XRefEntry(int num) const
+{
+    SourceXRefEntry out;
+    XRef *xref = doc_->getXRef();
+    if (num < 0 || num >= xref->getNumObjects())
+        return out;
+    const ::XRefEntry *e = xref->getEntry(num, false);
+    if (!e)
+        return out;
+    out.type = e->type == xrefEntryUncompressed ? SourceXRefEntry::kUncompressed
+               : e->type == xrefEntryCompressed ? SourceXRefEntry::kCompressed
+                                                : SourceXRefEntry::kFree;
+    out.offset = e->offset;
+    out.gen = e->gen;
+    return out;
+}
+
+
+bool ReaderDocument::NewestXRefIsStream() const { return newestIsStream_; }
+
+int ReaderDocument::EncryptionKind() const
+{
+    const SourceEncryption &e = encryption_;
+    if (!e.encrypted)
+        return 0;
+    if (e.algorithm == 2)
+        return 4;
+    if (e.algorithm == 1)
+        return 3;
+    return e.v == 1 ? 1 : 2;
+}
+
+int ReaderDocument::FileKey(unsigned char *key) const
+{
+    if (!encryption_.encrypted || encryption_.keyLength <= 0)
+        return 0;
+    if (key)
+        std::memcpy(key, encryption_.fileKey, size_t(encryption_.keyLength));
+    return encryption_.keyLength;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,283 @@
+// The reader adapter against the source fixtures and their qpdf-made
+// variants. Facts are checked against qpdf's own view of the same file
+// where one exists (keys, /ID), never against our own parser.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "SourceVariants.h"
+#include "TestKit.h"
+#include "reader/ReaderDocument.h"
+#include "reader/ReaderGlobals.h"
+
+using tolvane::ReaderDocument;
+using tolvane::SourceValue;
+
+namespace {
+
+std::unique_ptr<ReaderDocument> OpenPath(const std::string &path, const char *owner = nullptr,
+                                         const char *user = nullptr, int *error = nullptr, int *progress = nullptr,
+                                         int openMode = 0)
+{
+    std::string o = owner ? owner : "", u = user ? user : "";
+    return ReaderDocument::OpenFile(path.c_str(), owner ? &o : nullptr, user ? &u : nullptr, progress, openMode,
+                                    error);
+}
+
+std::string Hex(const std::string &bytes)
+{
+    static const char *digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The value after "key = " in qpdf's output.
+std::string QpdfLine(const std::string &text, const std::string &key)
+{
+    const size_t at = text.find(key + " = ");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size() + 3;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+// The stored bytes of the content stream of page n.
+std::string ContentBytes(const ReaderDocument &doc, int n)
+{
+    int num = 0, gen = 0;
+    if (!doc.PageRef(n, &num, &gen))
+        return "<no page>";
+    const SourceValue page = doc.Fetch(num, gen);
+    const SourceValue *contents = page.Find("Contents");
+    if (!contents)
+        return "<no contents>";
+    const SourceValue stream = doc.Resolve(*contents);
+    return stream.kind == SourceValue::kStream ? stream.bytes : "<not a stream>";
+}
+
+}  // namespace
+
+// Every variant opens with the right passwords only, and reads the same
+// pages, geometry and stream bytes as the plain fixture.
+TEST(ReaderDocument, VariantsOpenAndReadTheSameContent)
+{
+    testkit::TempDir dir;
+    auto plain = OpenPath(testkit::FixturePath("src-plain.pdf"));
+    ASSERT_TRUE(plain);
+    for (const auto &v : sourcevariants::All()) {
+        SCOPED_TRACE(v.name);
+        const std::string path = sourcevariants::Make(dir, "src-plain.pdf", v);
+        ASSERT_FALSE(path.empty());
+        const std::vector<std::pair<const char *, const char *>> good =
+            v.encrypted ? std::vector<std::pair<const char *, const char *>>{{"owner", nullptr}, {nullptr, "user"},
+                                                                               {"owner", "user"}, {"user", "user"}}
+                        : std::vector<std::pair<const char *, const char *>>{{nullptr, nullptr}, {"x", "y"}};
+        for (auto [owner, user] : good) {
+            int error = -1;
+            auto doc = OpenPath(path, owner, user, &error);
+            ASSERT_TRUE(doc) << "owner " << (owner ? owner : "-") << " user " << (user ? user : "-");
+            EXPECT_EQ(error, 0);
+            EXPECT_EQ(doc->PageCount(), 3);
+            EXPECT_EQ(doc->EncryptionKind(), v.kind);
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(ContentBytes(*doc, n), ContentBytes(*plain, n)) << "page " << n;
+            tolvane::SourcePageGeometry g;
+            ASSERT_TRUE(doc->PageGeometry(3, &g));
+            EXPECT_EQ(g.rotate, 90);
+            EXPECT_DOUBLE_EQ(g.cropX2 - g.cropX1, 400);
+            EXPECT_DOUBLE_EQ(g.cropY2 - g.cropY1, 300.5);
+            const SourceValue info = doc->Info();
+            ASSERT_NE(info.Find("Title"), nullptr);
+            EXPECT_EQ(info.Find("Title")->bytes, "Plain source");
+        }
+        if (v.encrypted) {
+            for (auto [owner, user] : std::vector<std::pair<const char *, const char *>>{
+                     {nullptr, nullptr}, {"wrong", nullptr}, {nullptr, "wrong"}, {"", ""}}) {
+                int error = -1;
+                EXPECT_FALSE(OpenPath(path, owner, user, &error));
+                EXPECT_EQ(error, tolvane::kReaderEncrypted);
+            }
+        }
+    }
+}
+
+// The encryption material is what qpdf reads from the same file: the key
+// the password gives and the exact /ID bytes; /O and /U stay as stored.
+TEST(ReaderDocument, EncryptionMaterialMatchesQpdf)
+{
+    testkit::TempDir dir;
+    for (const auto &v : sourcevariants::All()) {
+        if (!v.encrypted)
+            continue;
+        SCOPED_TRACE(v.name);
+        const std::string path = sourcevariants::Make(dir, "src-plain.pdf", v);
+        auto doc = OpenPath(path, nullptr, "user");
+        ASSERT_TRUE(doc);
+        const tolvane::SourceEncryption &e = doc->Encryption();
+        const std::string shown =
+            testkit::Run({"qpdf", "--password=user", "--show-encryption", "--show-encryption-key", path}).out;
+        unsigned char key[32];
+        const int n = doc->FileKey(key);
+        EXPECT_EQ(Hex(std::string(reinterpret_cast<char *>(key), size_t(n))), QpdfLine(shown, "Encryption key"));
+        EXPECT_EQ(std::to_string(e.r), QpdfLine(shown, "R"));
+        EXPECT_EQ(std::to_string(e.p), QpdfLine(shown, "P"));
+        EXPECT_EQ(e.filter, "Standard");
+        EXPECT_EQ(e.o.size(), e.r >= 5 ? 48u : 32u);
+        EXPECT_EQ(e.u.size(), e.r >= 5 ? 48u : 32u);
+        EXPECT_EQ(e.oe.size(), e.r >= 5 ? 32u : 0u);
+        EXPECT_GT(e.encryptNum, 0);
+        const std::string trailer = testkit::Run({"qpdf", "--password=user", "--show-object=trailer", path}).out;
+        ASSERT_TRUE(e.hasId);
+        EXPECT_NE(trailer.find("/ID [ <" + Hex(e.id0) + "> <" + Hex(e.id1) + "> ]"), std::string::npos) << trailer;
+        EXPECT_EQ(e.algorithm, v.kind == 4 ? 2 : v.kind == 3 ? 1 : 0);
+    }
+    auto plain = OpenPath(testkit::FixturePath("src-plain.pdf"));
+    ASSERT_TRUE(plain);
+    unsigned char key[32];
+    EXPECT_EQ(plain->FileKey(key), 0);
+    EXPECT_FALSE(plain->Encryption().encrypted);
+    EXPECT_TRUE(plain->Encryption().o.empty());
+}
+
+// Which sources need a rewrite before an update with a classic table.
+TEST(ReaderDocument, CrossReferenceKindAndRewriteNeed)
+{
+    testkit::TempDir dir;
+    struct Case {
+        const char *fixture;
+        const char *variant;
+        bool newestIsStream, needsRewrite;
+    } cases[] = {
+        {"src-plain.pdf", "as-is", false, false},
+        {"src-plain.pdf", "objstreams", true, true},
+        {"src-plain.pdf", "aes-128", false, false},
+        {"src-badxref.pdf", "as-is", false, true},   // rebuilt by scanning
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.variant);
+        const sourcevariants::Variant *variant = nullptr;
+        for (const auto &v : sourcevariants::All())
+            if (std::string(v.name) == c.variant)
+                variant = &v;
+        ASSERT_NE(variant, nullptr);
+        auto doc = OpenPath(sourcevariants::Make(dir, c.fixture, *variant), nullptr, "user");
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->NewestXRefIsStream(), c.newestIsStream);
+        EXPECT_EQ(doc->NeedsRewrite(), c.needsRewrite);
+        EXPECT_EQ(doc->PageCount(), 3);
+        EXPECT_GT(doc->LastXRefOffset(), 0);
+    }
+}
+
+// Open failures carry the reader's reason; only a Standard handler's
+// password failure is "encrypted".
+TEST(ReaderDocument, OpenFailures)
+{
+    testkit::TempDir dir;
+    struct Case {
+        std::string path;
+        int error;
+    } cases[] = {
+        {dir.file("missing.pdf"), tolvane::kReaderOpenFile},
+        {testkit::FixturePath("not-a-pdf.pdf"), -1},
+        {testkit::FixturePath("src-truncated.pdf"), -1},
+        {testkit::FixturePath("src-otherhandler.pdf"), tolvane::kReaderUnsupportedSecurity},
+        {"", tolvane::kReaderOpenFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        int error = 0;
+        EXPECT_FALSE(OpenPath(c.path, "owner", "user", &error));
+        EXPECT_NE(error, 0);
+        EXPECT_NE(error, tolvane::kReaderEncrypted);
+        if (c.error >= 0) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+TEST(ReaderDocument, PageMarksProgressAndLightMode)
+{
+    int progress = 0;
+    auto doc = OpenPath(testkit::FixturePath("src-plain.pdf"), nullptr, nullptr, nullptr, &progress, 0);
+    ASSERT_TRUE(doc);
+    EXPECT_GE(progress, 7);
+    for (int n = 1; n <= doc->PageCount(); ++n) {
+        int num = 0;
+        ASSERT_TRUE(doc->PageRef(n, &num, nullptr));
+        EXPECT_EQ(doc->IsPageObject(num), 1);
+    }
+    EXPECT_EQ(doc->IsPageObject(1), 0);   // the catalog
+    EXPECT_EQ(doc->IsPageObject(7), 0);   // the font
+    EXPECT_EQ(doc->IsPageObject(-1), 0);
+    EXPECT_EQ(doc->IsPageObject(1 << 30), 0);
+    EXPECT_FALSE(doc->PageRef(0, nullptr, nullptr));
+    EXPECT_FALSE(doc->PageRef(4, nullptr, nullptr));
+
+    auto light = OpenPath(testkit::FixturePath("src-plain.pdf"), nullptr, nullptr, nullptr, nullptr, 1);
+    ASSERT_TRUE(light);
+    int num = 0;
+    ASSERT_TRUE(light->PageRef(1, &num, nullptr));
+    EXPECT_EQ(light->IsPageObject(num), 0);
+}
+
+// A name that exists only in another letter case still opens.
+TEST(ReaderDocument, NameInAnotherCase)
+{
+    testkit::TempDir dir;
+    ASSERT_TRUE(testkit::WriteFile(dir.file("lower.pdf"), testkit::ReadFile(testkit::FixturePath("src-plain.pdf"))));
+    auto doc = OpenPath(dir.file("LOWER.PDF"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->FileName(), dir.file("lower.pdf"));
+}
+
+// A hostile page tree and object graph: the page count is what the tree
+// really holds, absurd references read as null, nothing hangs or crashes.
+TEST(ReaderDocument, HostileSource)
+{
+    auto doc = OpenPath(testkit::FixturePath("src-hostile.pdf"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->PageCount(), 2);
+    EXPECT_EQ(doc->Fetch(2000000000, 0).kind, SourceValue::kNull);
+    EXPECT_EQ(doc->Fetch(99999, 0).kind, SourceValue::kNull);
+    EXPECT_EQ(doc->Fetch(-4, 0).kind, SourceValue::kNull);
+    (void)doc->Fetch(13, 0);   // nested 600 deep: any value, but no crash
+    const SourceValue loop = doc->Fetch(11, 0);
+    ASSERT_EQ(loop.kind, SourceValue::kArray);
+    EXPECT_EQ(loop.items[0].kind, SourceValue::kRef);   // references stay references
+}
+
+TEST(ReaderDocument, MemorySourceAndSharedConfiguration)
+{
+    const int before = tolvane::ReaderGlobalsUsers();
+    const std::string bytes = testkit::ReadFile(testkit::FixturePath("src-inherit.pdf"));
+    {
+        int error = -1;
+        auto doc = ReaderDocument::OpenMemory(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+                                              nullptr, nullptr, &error);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(tolvane::ReaderGlobalsUsers(), before + 1);
+        EXPECT_TRUE(tolvane::ReaderGlobalsExist());
+        EXPECT_EQ(doc->PageCount(), 2);
+        EXPECT_TRUE(doc->FileName().empty());
+        tolvane::SourcePageGeometry g;
+        ASSERT_TRUE(doc->PageGeometry(1, &g));
+        EXPECT_EQ(g.rotate, 270);
+        EXPECT_DOUBLE_EQ(g.cropX1, 10);
+        EXPECT_DOUBLE_EQ(g.cropX2, 410.25);
+        int error2 = -1;
+        EXPECT_FALSE(ReaderDocument::OpenMemory(reinterpret_cast<const unsigned char *>(""), 0, nullptr, nullptr,
+                                                &error2));
+        EXPECT_NE(error2, 0);
+    }
+    EXPECT_EQ(tolvane::ReaderGlobalsUsers(), before);
+    if (before == 0) {
+        EXPECT_FALSE(tolvane::ReaderGlobalsExist());
+    }
+}
