@@ -1,0 +1,33 @@
+// The writer's calls into the content modules (graphics, text, colour,
+// patterns, images, fonts, annotations). Each module adds its one-line
+// call to the matching body in ContentHooks.cpp; until then a body does
+// nothing, so the writer core builds and runs on its own.
+#pragma once
+
+#include "WriterContext.h"
+
+
+// A context was made / is being released (after its last document).
+void ContentContextCreated(WriterContext *ctx);
+void ContentContextFree(WriterContext *ctx);
+// A document was set up / its tables are being freed.
+void ContentDocumentInit(WriterContext *ctx);
+void ContentDocumentFree(WriterContext *ctx);
+// A page's first content stream is open / the page is about to end: its
+// last content stream is still open (close text objects and saved states
+// here); the stream is closed and the page dictionary written after.
+void ContentPageBegin(WriterContext *ctx);
+void ContentPageEnd(WriterContext *ctx);
+// Writes the page's resource entries ("/Font <<...>> " and so on) inside
+// its /Resources dictionary.
+void ContentWritePageResources(WriterContext *ctx);
+// Writes further entries of the page dictionary (such as "/Annots[...] ").
+void ContentWritePageEntries(WriterContext *ctx);
+// The end of a new document, before the page tree: font, colour-space
+// and pattern objects.
+void ContentDocumentEnd(WriterContext *ctx);
+// The parameters that name content state ("leading", "textx", "capheight",
+// "imagewidth", ...). Get returns the value, 0 when nothing answers.
+void ContentSetParameter(WriterContext *ctx, const char *name, float value);
+float ContentGetParameter(WriterContext *ctx, const char *name, int modifier);
+

@@ -1,0 +1,184 @@
+#include "OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "DocumentEnd.h"
+#include "OutputBuffer.h"
+#include "WriterInternal.h"
+
+namespace {
+
+size_t FileWrite(WriterContext *ctx, const void *bytes, size_t count)
+{
+    return ctx->outputFile ? std::fwrite(bytes, 1, count, ctx->outputFile) : 0;
+}
+
+size_t FileRead(WriterContext *ctx, void *bytes, size_t count)
+{
+    return ctx->outputFile ? std::fread(bytes, 1, count, ctx->outputFile) : 0;
+}
+
+int FileSeek(WriterContext *ctx, int64_t offset, int whence)
+{
+    if (!ctx->outputFile)
+        return 0;
+    int how = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+    return fseeko(ctx->outputFile, off_t(offset), how) == 0 ? 1 : 0;
+}
+
+int64_t FileTell(WriterContext *ctx)
+{
+    if (!ctx->outputFile)
+        return 0;
+    off_t at = ftello(ctx->outputFile);
+    return at < 0 ? 0 : int64_t(at);
+}
+
+// Creates "<name>.<tag>.tmp" exclusively, so that an existing file of that
+// name is never taken over; the permissions follow the umask (or the file
+// being replaced), as they would for a file opened directly.
+FILE *OpenTemporary(WriterContext *ctx, const char *name, char **tempName)
+{
+    size_t length = std::strlen(name) + 32;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        auto *candidate = static_cast<char *>(WriterAlloc(ctx, length, "temporary name"));
+        if (!candidate)
+            return nullptr;
+        std::snprintf(candidate, length, "%s.%llx%x.tmp", name,
+                      static_cast<unsigned long long>(TickCount(ctx) & 0xffffffffu), unsigned(attempt));
+        int fd = open(candidate, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat target;
+            if (stat(name, &target) == 0 && S_ISREG(target.st_mode))
+                fchmod(fd, target.st_mode & 07777);
+            FILE *file = fdopen(fd, "w+b");
+            if (!file) {
+                close(fd);
+                unlink(candidate);
+                WriterFree(ctx, candidate);
+                return nullptr;
+            }
+            *tempName = candidate;
+            return file;
+        }
+        int error = errno;
+        WriterFree(ctx, candidate);
+        if (error != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int OpenOutput(WriterContext *ctx, const char *name)
+{
+    if (!IsLiveContext(ctx))
+        return -1;
+    CheckScope(ctx, kScopeNone, "OpenOutput");
+    if (CurrentScope(ctx) != kScopeNone)
+        FreeDocumentTables(ctx);  // an abandoned document: its file is removed
+    ctx->closeMode = 0;
+    InitWriterDocument(ctx);
+    ctx->writeFn = nullptr;
+    ctx->readFn = nullptr;
+    ctx->seekFn = nullptr;
+    ctx->tellFn = nullptr;
+
+    if (!name || !*name) {
+        WriteHeader(ctx);
+        return 1;
+    }
+
+    FILE *file = nullptr;
+    char *tempName = nullptr;
+    if (std::strcmp(name, "-") == 0) {
+        file = stdout;  // binary already: Linux has no text mode
+    } else {
+        struct stat target;
+        bool special = stat(name, &target) == 0 && !S_ISREG(target.st_mode);
+        // Devices and pipes are written directly; they cannot be replaced.
+        file = special ? std::fopen(name, "wb") : OpenTemporary(ctx, name, &tempName);
+    }
+    char *nameCopy = file ? WriterDuplicate(ctx, name) : nullptr;
+    if (!nameCopy) {
+        if (file && file != stdout)
+            std::fclose(file);
+        if (tempName) {
+            unlink(tempName);
+            WriterFree(ctx, tempName);
+        }
+        // The context stays usable for another OpenOutput.
+        FreeDocumentTables(ctx);
+        SetCurrentScope(ctx, kScopeNone);
+        return -1;
+    }
+    ctx->outputFile = file;
+    ctx->outputName = nameCopy;
+    ctx->tempName = tempName;
+    ctx->outputIsTemporary = tempName ? 1 : 0;
+    ctx->writeFn = FileWrite;
+    ctx->readFn = FileRead;
+    ctx->seekFn = FileSeek;
+    ctx->tellFn = FileTell;
+    WriteHeader(ctx);
+    return 1;
+}
+
+void CloseOutputFile(WriterContext *ctx)
+{
+    if (ctx->outputFile) {
+        if (ctx->outputFile == stdout) {
+            if (std::fflush(stdout) != 0 || std::ferror(stdout))
+                ReportFailure(ctx, kErrorShortWrite, "flush of standard output failed");
+        } else {
+            // ferror also catches a failed flush inside an earlier seek.
+            bool ok = std::fflush(ctx->outputFile) == 0 && !std::ferror(ctx->outputFile);
+            // The rename below must never put a file in place whose bytes
+            // are not on the disk yet.
+            if (ok && ctx->outputIsTemporary && !ctx->failed && ctx->documentEnded)
+                ok = fsync(fileno(ctx->outputFile)) == 0;
+            if (std::fclose(ctx->outputFile) != 0)
+                ok = false;
+            if (!ok)
+                ReportFailure(ctx, kErrorShortWrite, "closing the output file failed");
+        }
+        ctx->outputFile = nullptr;
+    }
+    if (ctx->tempName) {
+        bool keep = !ctx->failed && ctx->documentEnded && ctx->outputName;
+        if (keep && std::rename(ctx->tempName, ctx->outputName) != 0) {
+            ReportFailure(ctx, kErrorShortWrite, "the finished file could not be put in place");
+            keep = false;
+        }
+        if (!keep)
+            unlink(ctx->tempName);
+        WriterFree(ctx, ctx->tempName);
+        ctx->tempName = nullptr;
+    }
+    ctx->outputIsTemporary = 0;
+    WriterFree(ctx, ctx->outputName);
+    ctx->outputName = nullptr;
+    ctx->writeFn = nullptr;
+    ctx->readFn = nullptr;
+    ctx->seekFn = nullptr;
+    ctx->tellFn = nullptr;
+}
+
+const unsigned char *GetOutputData(WriterContext *ctx, int64_t *length)
+{
+    if (length)
+        *length = 0;
+    // A buffer that was ever flushed belongs to a file output.
+    if (!IsLiveContext(ctx) || ctx->writeFn || !ctx->output || !ctx->output->start || ctx->output->flushed)
+        return nullptr;
+    ctx->output->fetched = 1;
+    if (length)
+        *length = int64_t(ctx->output->current - ctx->output->start);
+    return ctx->output->start;
+}

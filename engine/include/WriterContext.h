@@ -1,0 +1,378 @@
+// The writer context: the one record through which every part of the
+// engine writes a PDF file, and the procedural writer API on it.
+//
+// Ownership in short: a context is made by NewWriterContext (or
+// CreateWriter) and released by FreeWriterContext / CloseWriterContext;
+// every table hanging off it is allocated through its memory hooks and
+// freed with it. Every public entry checks the magic word first and
+// returns at once (0, -1 or nothing, by its result type) for a null or
+// dead context; then it tests the current scope against the scopes it may
+// run in, reports a mismatch through the error hook and carries on.
+//
+// Failures never reach the caller through the error hook alone: every
+// write, flush, seek and close is checked, and a document whose bytes did
+// not all reach their destination makes CloseWriterDocument /
+// CloseWriterContext return -1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace tolvane::crypto {
+struct Md5Context;
+}
+
+// The writer lives in the global namespace like the document object whose
+// header forward-declares `struct WriterContext`.
+
+
+struct WriterContext;
+
+// Internal records of the writer (engine/document/) and the state that
+// content modules (engine/content/) hang off the context. Each is declared
+// by the module that owns it; the writer only carries the pointers.
+struct OutputBuffer;
+struct InfoSlots;
+struct GraphicsState;
+struct TextState;
+struct ColorState;
+struct FontTable;
+struct ColorSpaceTable;
+struct PatternTable;
+struct ImageTable;
+struct XObjectTable;
+struct AnnotationList;
+
+inline constexpr uint32_t kWriterMagic = 0x126960A1;
+
+// Scope states, one bit each; public entries test the current one against
+// a mask of the scopes they accept.
+enum : int32_t {
+    kScopeNone = 1,       // no document open
+    kScopeDocument = 2,   // document open, no page
+    kScopePage = 4,       // page open
+    kScopePath = 0x20,    // path under construction inside a page
+    kScopeAnyContent = 0x1c,
+};
+
+// Codes passed to the error hook.
+enum : int {
+    kErrorNoMemory = 1,
+    kErrorShortWrite = 2,       // also: flush, seek or close of the output failed
+    kErrorNoPages = 3,          // closed without pages; unfetched memory output; version too low
+    kErrorScope = 4,            // call outside the scopes it may run in
+    kErrorBadValue = 9,         // bad name, value or modifier; real above 2147483647
+    kErrorCompression = 10,     // zlib failure
+    kErrorPageSize = 11,        // page size outside 3..14400
+};
+
+// Hooks. The text of the error hook is a short formatted description; the
+// `what` text of the allocation hooks names the block (for debugging).
+using WriterErrorHook = void (*)(WriterContext *ctx, int code, const char *text);
+using WriterAllocHook = void *(*)(WriterContext *ctx, size_t size, const char *what);
+using WriterReallocHook = void *(*)(WriterContext *ctx, void *block, size_t size, const char *what);
+using WriterFreeHook = void (*)(WriterContext *ctx, void *block);
+
+// File callbacks. write/read return the bytes moved; seek returns 1 on
+// success and 0 on failure (whence 1 = from the current position, 2 = from
+// the end, anything else from the start); tell returns the position, or 0
+// when it is unknown. They work on ctx->outputFile.
+using WriterWriteFn = size_t (*)(WriterContext *ctx, const void *bytes, size_t count);
+using WriterReadFn = size_t (*)(WriterContext *ctx, void *bytes, size_t count);
+using WriterSeekFn = int (*)(WriterContext *ctx, int64_t offset, int whence);
+using WriterTellFn = int64_t (*)(WriterContext *ctx);
+
+// Clocks, replaceable on the record so that tests get fixed resource tags,
+// dates and document IDs. NULL selects the system clocks.
+using WriterTickFn = uint64_t (*)(WriterContext *ctx);  // monotonic milliseconds
+using WriterTimeFn = int64_t (*)(WriterContext *ctx);   // seconds since 1970, UTC
+
+// Output encryption of the Standard security handler. Filled by the
+// security handler; a new context has mode 0 and p = -4.
+struct EncryptionSettings {
+    int32_t mode;                 // 0 none, 3 AES-128, any other non-zero value RC4
+    int32_t encryptObjectId;      // the /Encrypt dictionary's object id
+    unsigned char ownerPassword[32];
+    unsigned char userPassword[32];
+    int32_t p;                    // the /P value
+    int32_t keyLength;            // file-key length in bytes
+    char fileIdText[64];          // hashed into the file ID; NUL-terminated
+    unsigned char o[32];
+    unsigned char u[32];
+    unsigned char fileKey[32];
+    unsigned char fileId[16];     // all zero until computed
+};
+
+// One source file whose objects were copied into this output, with the
+// map from its object numbers to ours (-1 = not copied yet).
+struct SourceFileEntry {
+    char *fileName;               // owned copy
+    int32_t *objectMap;           // owned, mapCapacity entries
+    int32_t mapCapacity;
+    int32_t mapFilled;            // entries set to -1 so far
+};
+
+// A page box; `set` is 1 once any coordinate was given.
+struct PageBox {
+    float llx, lly, urx, ury;
+    int32_t set;
+};
+
+// The page being written (between BeginPage and EndPage).
+struct PageState {
+    int32_t pageId;               // object id of the page dictionary, 0 outside a page
+    int32_t parentId;             // its /Pages leaf node
+    int32_t insertPosition;       // as given to BeginPage (0 = append)
+    float width, height;          // the /MediaBox is [0 0 width height]
+    PageBox cropBox, bleedBox, trimBox, artBox;
+    int32_t rotation;             // /Rotate, written when not 0
+    float duration;               // /Dur, written when above 0
+    int32_t *contentIds;          // content streams of the page, in order
+    int32_t contentCount;
+    int32_t contentCapacity;
+    int32_t openStreamId;         // content stream being written, 0 when none
+};
+
+// Page defaults a caller sets up before its pages (used by the stamps).
+struct PageDefaults {
+    float originX;                // lower-left x of the page box
+    float width, height;          // default 594 x 792
+    float offsetX, offsetY;
+    char label[64];
+    int32_t rotation;
+};
+
+// Open stream object (BeginStreamObject .. EndStreamObject).
+struct OpenStream {
+    int32_t objectId;             // 0 when none is open
+    int32_t lengthId;             // the indirect /Length object
+    int64_t bodyStart;            // output offset of the first body byte
+    int32_t isContent;            // 1 for a page content stream
+    int32_t compressed;           // 1 when the body goes through Flate
+};
+
+// Catalog entries besides /Pages, written when set.
+struct CatalogSettings {
+    int32_t metadataId;           // /Metadata, 0 = none
+    int32_t threadsId;            // /Threads, 0 = none
+    int32_t openAction;           // 0 none, 1 /Fit, 2 /FitH, 3 /FitV 0, 4 /FitB
+    int32_t pageMode;             // 0 none, 1 UseNone, 2 UseOutlines, 3 UseThumbs,
+                                  // 4 FullScreen, 5 UseOC, 6 UseAttachments
+    int32_t viewerPreferences;    // bits: 1 HideToolbar, 2 HideMenubar, 4 HideWindowUI,
+                                  // 8 FitWindow, 16 CenterWindow, 32 DisplayDocTitle
+    char *baseUri;                // /URI /Base, owned; NULL = none
+    // The dictionary text of a copied source catalog, from its "<<" to its
+    // ">>" without object header or "endobj" (owned, copiedCatalogLength
+    // bytes). When set it is written as our catalog with /Pages spliced in.
+    char *copiedCatalog;
+    int32_t copiedCatalogLength;
+};
+
+// What the page copier takes over from a source besides the pages.
+struct CopyOptions {
+    int32_t outlines, threads, acroForm, metadata, viewerPreferences, structTreeRoot, annots;
+    int32_t widgetFilter;         // 0 none, 1 drop widgets, 2 keep only widgets
+    int32_t sourceChosenByOption; // a source file was registered by option
+};
+
+// The record. Zero-filled at creation; the fields below are read and
+// written by the engine's modules directly.
+struct WriterContext {
+    uint32_t magic;               // kWriterMagic while alive, 0 just before it is freed
+    int32_t versionCode;          // 10..18 = PDF 1.0..1.8 (default 14)
+    int32_t scopeStates[4];       // scope stack
+    int32_t scopeLevel;           // index of the current entry, 0..3
+
+    FILE *outputFile;             // the open output (or stdout), NULL for memory output
+    char *outputName;             // copy of the name given to OpenOutput, NULL for memory output
+    char *tempName;               // the file actually written, renamed to outputName on success
+    OutputBuffer *output;
+    int32_t outputFlags;          // 1; 0x10 flush when full, 0x20 flush above 5 MB
+    WriterWriteFn writeFn;        // NULL for memory output
+    WriterReadFn readFn;
+    WriterSeekFn seekFn;
+    WriterTellFn tellFn;
+    int32_t failed;               // 1 once output was lost (write, flush, seek, close, zlib, memory)
+
+    int32_t floatDigits;          // decimals of real numbers, 3..6 (default 4)
+    WriterErrorHook errorHook;
+    WriterAllocHook allocHook;
+    WriterReallocHook reallocHook;
+    WriterFreeHook freeHook;
+    int32_t userValue;
+    WriterTickFn tickFn;
+    WriterTimeFn timeFn;
+
+    // Objects: offsets (<= 0 = reserved, never written) and generations by
+    // id, ids 1..lastObjectId in use.
+    int64_t *objectOffsets;
+    int32_t *objectGenerations;
+    int32_t objectCapacity;
+    int32_t lastObjectId;
+    // Pages: ids at 1..pageCount (entry 0 unused), -1 when empty.
+    int32_t *pageIds;
+    int32_t pageCapacity;
+    int32_t pageCount;
+    // /Pages leaf nodes, one per 10 pages in creation order.
+    int32_t *pagesNodes;
+    int32_t pagesNodeCapacity;
+    int32_t pagesNodeCount;
+    int32_t *rewriteList;         // 512 entries of 0 at start
+    int32_t rewriteCapacity;
+
+    // Numbering of an updated file (the update writer).
+    int32_t *updateMap;           // source object number -> our number, -1 = none
+    int32_t *updateGenerations;
+    int32_t updateMapCapacity;
+    int32_t numberOffset;         // added to every id when written
+    int64_t prevOffset;           // /Prev
+    int32_t storedInfoId, storedCatalogId, storedPagesId, sourceEncryptId;
+    int32_t pagesTouched;
+    int32_t *modifiedObjects;     // ended by -1
+    int32_t modifiedCapacity;
+
+    int32_t closeMode;            // 0 new document, 1 append pages (unused), 3 write nothing more
+    int32_t documentEnded;        // set when the ending was written completely
+    PageState page;
+    PageDefaults pageDefaults;
+    OpenStream stream;
+
+    // Content state per save level (10 levels) and the tables of the
+    // content modules; allocated and freed by those modules through the
+    // hooks in ContentHooks.h.
+    GraphicsState *graphicsStates;
+    TextState *textStates;
+    ColorState *colorStates;
+    int32_t stateLevel;
+    int32_t contentMode;          // 0 none, 1 page description, 2 path, 3 text object
+    int32_t fillRule;
+    int32_t contentFlags[3];      // set to 1 at creation, meaning owned by the content modules
+    int32_t pageWords[3];         // cleared per document, meaning owned by the content modules
+    FontTable *fonts;
+    ColorSpaceTable *colorSpaces;
+    PatternTable *patterns;
+    ImageTable *images;
+    XObjectTable *xobjects;
+    AnnotationList *annotations;
+    void *fontResources;          // font resource list of the font module
+
+    int32_t compressionLevel;     // 0..9 (default 6); 0 writes streams unfiltered
+    tolvane::crypto::Md5Context *fileIdDigest;  // running digest of the document ID
+    EncryptionSettings encryption;
+    InfoSlots *info;
+    int32_t infoId;               // object id of the written Info dictionary
+    CatalogSettings catalog;
+    CopyOptions copy;
+
+    char resourceTag[6];          // five capital letters and a NUL
+
+    SourceFileEntry *sourceFiles; // entries 1..sourceFileCount (0 unused)
+    int32_t sourceFileCapacity;
+    int32_t sourceFileCount;
+    int32_t currentSourceFile;
+
+    int32_t headerVersionCode;    // version code of the header written at OpenOutput
+    int32_t outputIsTemporary;    // 1 while tempName is written in place of outputName
+};
+
+// ---- context -------------------------------------------------------------
+
+// A new context with the given hooks (NULL selects the defaults; a NULL
+// allocHook selects all three default memory hooks). NULL when the record
+// cannot be allocated (the error hook then hears code 1).
+WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook allocHook,
+                                WriterReallocHook reallocHook, WriterFreeHook freeHook, int32_t userValue);
+WriterContext *NewDefaultWriterContext();
+WriterContext *CreateWriterContext();
+// Releases the context and everything it owns; a NULL or dead context is
+// ignored. A document still open is abandoned: its output file is removed
+// (a named file is only put in place by a successful close).
+void FreeWriterContext(WriterContext *ctx);
+void DeleteWriterContext(WriterContext *ctx);
+
+// Opens a new document on the named file, on standard output for "-", or
+// in memory for NULL/"" (fetch the bytes with GetOutputData after the
+// close). A named regular file is written beside the target and renamed
+// over it only when the document is closed successfully. 1 or -1.
+int OpenOutput(WriterContext *ctx, const char *name);
+// NewDefaultWriterContext + the version code + OpenOutput; NULL (and no
+// context left behind) when the output cannot be opened.
+WriterContext *CreateWriter(const char *name, int32_t versionCode);
+
+// Ends the document by its close mode, writes everything out, closes the
+// file and returns to "no document". 1 when every byte reached the output,
+// -1 when anything was lost (the named file is then not created or
+// replaced), 0 for a NULL or dead context.
+int CloseWriterDocument(WriterContext *ctx);
+// CloseWriterDocument, then DeleteWriterContext; the same result.
+int CloseWriterContext(WriterContext *ctx);
+
+// In-memory output: the document's bytes (valid until the next OpenOutput
+// or the context's release; owned by the context) and their count. Marks
+// the output as fetched. NULL for file output or a dead context.
+const unsigned char *GetOutputData(WriterContext *ctx, int64_t *length);
+
+// ---- objects and streams -------------------------------------------------
+
+// A new object id (last + 1), reserved: listed as free unless written.
+int32_t AllocObjectId(WriterContext *ctx);
+// Starts object `id` (0 = allocate one) with generation 0 at the current
+// output offset: writes "N 0 obj ". Returns the id, 0 for a dead context.
+int32_t BeginObject(WriterContext *ctx, int32_t id = 0);
+// Records that object `id` with `generation` starts at the current output
+// offset, for callers that write the object header themselves.
+void RecordObjectOffset(WriterContext *ctx, int32_t id, int32_t generation);
+// Writes "N G R " for object `id` with its recorded generation.
+void WriteReference(WriterContext *ctx, int32_t id);
+
+// A content stream of the open page: allocates its id and its /Length
+// object, writes the dictionary and "stream" and opens the (compressed)
+// body. Returns the stream's id, 0 when refused.
+int32_t BeginStreamObject(WriterContext *ctx);
+// Any other stream object: `entries` (may be NULL) is written into its
+// dictionary after /Length and /Filter. With compress 0 the body is
+// written as given and no /Filter is added (for data that carries its own
+// filter in `entries`). Refused (0) while another stream is open.
+int32_t BeginDataStreamObject(WriterContext *ctx, const char *entries, int compress = 1);
+// Ends the open stream: closes the body, "endstream", and writes the
+// /Length object.
+void EndStreamObject(WriterContext *ctx);
+
+// Operator text for the open page content stream (content modules write
+// their operators through these, or through WriteFormat of Formatter.h
+// after the same check). 1 written, 0 when no content stream is open
+// (reported) or the context is dead.
+int WriteContentText(WriterContext *ctx, const char *text);
+int WriteContentBytes(WriterContext *ctx, const void *bytes, size_t count);
+
+// ---- pages ---------------------------------------------------------------
+
+// Opens a page of width x height points (3..14400; 72..3240 for version
+// code 12; values outside are reported and clamped). A new document always
+// appends; the position is kept for update writers. Returns the page's
+// object id, 0 when refused.
+int32_t BeginPage(WriterContext *ctx, float width, float height, int32_t position);
+// Ends the page: closes its content stream and writes the page dictionary.
+void EndPage(WriterContext *ctx);
+// Adds page object `id` to the page table and returns the id of the
+// /Pages node that becomes its /Parent (for pages written by the copier).
+int32_t AddPageObject(WriterContext *ctx, int32_t id);
+
+// ---- document information ------------------------------------------------
+
+// Sets (copies) or clears (NULL) an Info value: Title, Author, Subject,
+// Keywords, Creator, Producer, CreationDate, ModDate, Trapped or any other
+// key. Values are 8-bit text, or UTF-16BE after FE FF ended by two NULs.
+// 1 on success, 0 for a dead context or an empty key.
+int SetInfoValue(WriterContext *ctx, const char *key, const char *value);
+// The stored value (owned by the context) or NULL.
+const char *GetInfoValue(WriterContext *ctx, const char *key);
+
+// ---- parameters ----------------------------------------------------------
+
+void SetParameterValue(WriterContext *ctx, const char *name, float value);
+float GetParameterValue(WriterContext *ctx, const char *name, float modifier);
+// kind 1 "imagewidth", 2 "imageheight" of image handle `image`; -1 otherwise.
+float GetImageParameter(WriterContext *ctx, int kind, int image);
+
