@@ -64,6 +64,10 @@ std::string CreateTempFileBeside(const std::string &target, mode_t mode)
 {
     std::string folder = FolderOf(target);
     std::string name = target.substr(folder.size());
+    // The temporary name adds 16 bytes; a target name near the file
+    // system's limit lends only its beginning.
+    if (name.size() > 200)
+        name.resize(200);
     std::random_device rd;
     static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -1,0 +1,92 @@
+#include "DeleteJob.h"
+
+#include "JobSource.h"
+#include "PdfDocument.h"
+#include "WatermarkPass.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace tolvane {
+namespace {
+
+// The file a replacement must land on: renaming onto a symbolic link
+// would replace the link and leave the file it points to as it was.
+std::string ResolvedPath(const std::string &path)
+{
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+}  // namespace
+
+DeleteJob::DeleteJob(DeleteJobInputs inputs, JobSink &sink, RenameFunction rename)
+    : in_(std::move(inputs)), sink_(sink), rename_(std::move(rename))
+{
+}
+
+DeleteOutcome DeleteJob::RunDelete()
+{
+    std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
+    if (!source)
+        return DeleteOutcome::kNothingToDo;
+    const int pageCount = source->GetPageCount();
+    if (pageCount < 1)
+        return DeleteOutcome::kNothingToDo;
+
+    // Pages to keep, one flag per page. A one-page source is copied
+    // whatever the mode and boxes say.
+    std::vector<char> keep(static_cast<size_t>(pageCount) + 1, 1);
+    keep[0] = 0;
+    int kept = pageCount;
+    if (pageCount > 1) {
+        Deletion d = ChooseDeletion(in_, pageCount);
+        if (!d.warning.empty()) {
+            sink_.Warning(d.warning);
+            return DeleteOutcome::kWarned;
+        }
+        if (d.pages.empty())
+            return DeleteOutcome::kNothingToDo;
+        for (int p : d.pages) {
+            keep[static_cast<size_t>(p)] = 0;
+            --kept;
+        }
+    }
+
+    // The result replaces the source when asked to, and also when the
+    // output path names the source file itself: it is then written beside
+    // it first, never over it while it is being read.
+    const bool replacesSource = in_.overwrite || SameFile(in_.outputPath, in_.source);
+    target_ = replacesSource ? ResolvedPath(in_.source) : in_.outputPath;
+    // Deleting every page leaves an empty document; it may go to a new
+    // file, but it never takes the place of the user's source.
+    if (replacesSource && kept == 0)
+        return DeleteOutcome::kNothingToDo;
+
+    PendingOutput output(target_, rename_);
+    if (!output.Begin())
+        return DeleteOutcome::kFailed;
+    for (int i = 1; i <= pageCount; ++i) {
+        // A stop abandons the output: a result missing pages the user
+        // meant to keep must not stand in for the file it would replace.
+        if (sink_.StopRequested()) {
+            output.Abandon();
+            return DeleteOutcome::kStopped;
+        }
+        if (pageCount > 1)
+            sink_.Progress(static_cast<int>(100LL * i / pageCount));
+        if (keep[static_cast<size_t>(i)])
+            output.AddPage(*source, i);
+    }
+    if (!output.Finish(*source, ChooseInfo(in_.info)))
+        return DeleteOutcome::kFailed;
+    // The source is closed before anything takes its name.
+    source->Close();
+    source.reset();
+    if (!output.Verify(kept) || !output.Commit())
+        return DeleteOutcome::kFailed;
+    StampWatermark(target_, in_.watermark, in_.password);
+    return DeleteOutcome::kWritten;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,50 @@
+// Which pages a delete job removes and the warnings it shows instead.
+// Kept apart from the job's run so that they can be used (and tested)
+// without the PDF engine.
+#include "DeleteJob.h"
+
+#include "PageRangeParser.h"
+#include "SplitJob.h"
+
+#include <sys/stat.h>
+
+namespace tolvane {
+
+std::string DeleteJob::PageTooLowWarning()
+{
+    return "Please enter an integer must be greater than 1.";
+}
+
+std::string DeleteJob::PageTooHighWarning(int pageCount)
+{
+    return "Please enter an integer must be less than " + std::to_string(pageCount);
+}
+
+DeleteJob::Deletion DeleteJob::ChooseDeletion(const DeleteJobInputs &inputs, int pageCount)
+{
+    Deletion d;
+    if (inputs.mode == kSpan || inputs.mode == kPageList) {
+        std::string text = inputs.mode == kSpan
+                               ? std::to_string(BoxValue(inputs.fromText)) + "-" + std::to_string(BoxValue(inputs.toText))
+                               : inputs.listText;
+        d.pages = ParsePageList(text, pageCount);
+        return d;
+    }
+    // One page: 1 and the page count itself are accepted.
+    int page = BoxValue(inputs.pageText);
+    if (page <= 0)
+        d.warning = PageTooLowWarning();
+    else if (page > pageCount)
+        d.warning = PageTooHighWarning(pageCount);
+    else
+        d.pages.push_back(page);
+    return d;
+}
+
+bool SameFile(const std::string &a, const std::string &b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,128 @@
+#include "PendingOutput.h"
+
+#include "FileOps.h"
+#include "PdfDocument.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tolvane {
+
+bool RenameFile(const std::string &from, const std::string &to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::optional<DocInfoSettings> ChooseInfo(const DocInfoSettings &settings)
+{
+    if (!settings.useInfo)
+        return std::nullopt;
+    return settings;
+}
+
+PendingOutput::PendingOutput(std::string finalPath, RenameFunction rename)
+    : final_(std::move(finalPath)), rename_(rename ? std::move(rename) : RenameFunction(RenameFile))
+{
+}
+
+PendingOutput::~PendingOutput()
+{
+    if (!committed_)
+        Abandon();
+}
+
+bool PendingOutput::Begin()
+{
+    temp_ = CreateTempFileBeside(final_);
+    if (temp_.empty()) {
+        failed_ = true;
+        return false;
+    }
+    doc_ = std::make_unique<PdfDocument>();
+    if (doc_->Create(temp_.c_str(), 14) != 1) {
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+void PendingOutput::AddPage(PdfDocument &source, int n)
+{
+    if (failed_ || !doc_)
+        return;
+    // SelectPage gives NULL for a page the source doesn't have; that must
+    // never reach Add as a handle.
+    PdfDocument *handle = source.SelectPage(n);
+    if (!handle || doc_->Add(handle, -1, -1) != 1) {
+        failed_ = true;
+        return;
+    }
+    ++pages_;
+}
+
+bool PendingOutput::Finish(PdfDocument &source, const std::optional<DocInfoSettings> &info)
+{
+    if (failed_ || !doc_) {
+        Abandon();
+        return false;
+    }
+    bool ok = true;
+    if (info)
+        ok = doc_->SetInfo(info->title.c_str(), info->author.c_str(), info->subject.c_str(),
+                           info->keywords.c_str(), info->creator.c_str(), info->producer.c_str()) == 1;
+    // SetInfo first: the strings it set stay, CopyCatalog fills only the rest.
+    ok = doc_->CopyCatalog(&source) == 1 && ok;
+    ok = doc_->Close() == 1 && ok;
+    doc_.reset();
+    if (!ok)
+        Abandon();
+    return ok;
+}
+
+bool PendingOutput::Verify(int expectedPages)
+{
+    if (failed_ || temp_.empty() || doc_)
+        return false;
+    PdfDocument check;
+    bool ok = check.Open(temp_.c_str(), nullptr, nullptr, nullptr, 0) == 1 && check.GetPageCount() == expectedPages;
+    check.Close();
+    if (!ok)
+        Abandon();
+    return ok;
+}
+
+bool PendingOutput::Commit()
+{
+    if (failed_ || temp_.empty() || doc_) {
+        Abandon();
+        return false;
+    }
+    // A replaced file keeps its permission bits (a source shared with a
+    // group stays shared); a new one gets the usual umask-based mode.
+    struct stat st;
+    if (stat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        chmod(temp_.c_str(), st.st_mode & 07777);
+    if (!rename_(temp_, final_)) {
+        Abandon();
+        return false;
+    }
+    committed_ = true;
+    temp_.clear();
+    return true;
+}
+
+void PendingOutput::Abandon()
+{
+    failed_ = true;
+    if (doc_) {
+        doc_->Close();
+        doc_.reset();
+    }
+    if (!temp_.empty()) {
+        unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+}  // namespace tolvane

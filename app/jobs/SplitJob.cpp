@@ -1,0 +1,119 @@
+#include "SplitJob.h"
+
+#include "JobSource.h"
+#include "OutputNames.h"
+#include "PdfDocument.h"
+#include "WatermarkPass.h"
+
+namespace tolvane {
+
+SplitJob::SplitJob(SplitJobInputs inputs, JobSink &sink, RenameFunction rename)
+    : in_(std::move(inputs)), sink_(sink), rename_(std::move(rename))
+{
+}
+
+void SplitJob::RunSplit()
+{
+    written_.clear();
+    std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
+    if (!source)
+        return;
+    const int pageCount = source->GetPageCount();
+    // A source without pages has nothing to split into files.
+    if (pageCount < 1)
+        return;
+    source_ = source.get();
+    info_ = ChooseInfo(in_.info);
+    const std::string folder = WithTrailingSlash(in_.outputFolder);
+    const std::string base = SourceBaseName(in_.source);
+
+    if (pageCount == 1) {
+        // Whatever the mode: the one page, under the first numbered name.
+        auto output = BeginOutput(NumberedOutputName(folder, base, 1));
+        if (output)
+            output->AddPage(*source_, 1);
+        FinishOutput(output);
+    } else if (in_.mode == kEveryN) {
+        SplitEveryN(pageCount, folder, base);
+    } else if (in_.mode == kPageList) {
+        ExtractPageList(pageCount, folder, base);
+    } else {
+        SplitSinglePages(pageCount, folder, base);
+    }
+    source_ = nullptr;
+    source->Close();
+}
+
+std::unique_ptr<PendingOutput> SplitJob::BeginOutput(const std::optional<std::string> &name)
+{
+    if (!name)
+        return nullptr;
+    auto output = std::make_unique<PendingOutput>(*name, rename_);
+    if (!output->Begin())
+        return nullptr;
+    return output;
+}
+
+void SplitJob::FinishOutput(std::unique_ptr<PendingOutput> &output)
+{
+    if (!output)
+        return;
+    // An output without pages (stopped before its first page) is not
+    // worth a file; one that lost a page is not the file asked for.
+    if (output->PagesAdded() > 0 && output->Finish(*source_, info_) && output->Commit()) {
+        written_.push_back(output->FinalPath());
+        StampWatermark(output->FinalPath(), in_.watermark, in_.password);
+    }
+    output.reset();
+}
+
+void SplitJob::SplitSinglePages(int pageCount, const std::string &folder, const std::string &base)
+{
+    for (int i = 1; i <= pageCount; ++i) {
+        if (sink_.StopRequested())
+            break;
+        sink_.Progress(static_cast<int>(100LL * i / pageCount));
+        auto output = BeginOutput(NumberedOutputName(folder, base, i));
+        if (output)
+            output->AddPage(*source_, i);
+        FinishOutput(output);
+    }
+}
+
+void SplitJob::SplitEveryN(int pageCount, const std::string &folder, const std::string &base)
+{
+    std::unique_ptr<PendingOutput> output;
+    int group = 0;
+    for (int entry : BuildEveryNList(pageCount, in_.everyText)) {
+        // A stop finishes the group in hand normally.
+        if (sink_.StopRequested() || entry == kEndOfList)
+            break;
+        if (entry == kNextOutput) {
+            FinishOutput(output);
+            output = BeginOutput(NumberedOutputName(folder, base, ++group));
+        } else if (output) {
+            output->AddPage(*source_, entry);
+        }
+    }
+    FinishOutput(output);
+}
+
+void SplitJob::ExtractPageList(int pageCount, const std::string &folder, const std::string &base)
+{
+    const std::vector<int> pages = ParsePageList(in_.pageListText, pageCount, 0);
+    if (pages.empty())
+        return;
+    auto output = BeginOutput(ExtractOutputName(folder, base));
+    if (!output)
+        return;
+    const long long count = static_cast<long long>(pages.size());
+    for (long long i = 0; i < count; ++i) {
+        if (sink_.StopRequested())
+            break;
+        sink_.Progress(static_cast<int>(100 * (i + 1) / count));
+        output->AddPage(*source_, pages[static_cast<size_t>(i)]);
+    }
+    FinishOutput(output);
+}
+
+}  // namespace tolvane
