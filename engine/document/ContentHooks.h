@@ -26,8 +26,14 @@ void ContentWritePageEntries(WriterContext *ctx);
 // The end of a new document, before the page tree: font, colour-space
 // and pattern objects.
 void ContentDocumentEnd(WriterContext *ctx);
-// The parameters that name content state ("leading", "textx", "capheight",
-// "imagewidth", ...). Get returns the value, 0 when nothing answers.
+// The parameters that name content state. Set receives "leading",
+// "textrise", "horizscaling" (percent), "textrendering" (already
+// truncated), "charspacing", "wordspacing"; Get is asked for "textx",
+// "texty", "currentx", "currenty", "font", "fontsize", those six, and with
+// a font handle "capheight", "ascender", "descender" or an image handle
+// "imagewidth", "imageheight", "resx", "resy". Name and scope checks are
+// done before; a handle outside its table is the module's to report (code
+// 9). Get returns the value, 0 when nothing answers.
 void ContentSetParameter(WriterContext *ctx, const char *name, float value);
 float ContentGetParameter(WriterContext *ctx, const char *name, int modifier);
 

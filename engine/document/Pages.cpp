@@ -114,6 +114,7 @@ int32_t BeginPage(WriterContext *ctx, float width, float height, int32_t positio
     page.insertPosition = position;
     page.width = width;
     page.height = height;
+    page.duration = ctx->durationSetting;
     SetCurrentScope(ctx, kScopePage);
     if (!BeginStreamObject(ctx)) {
         SetCurrentScope(ctx, kScopeDocument);

@@ -367,6 +367,7 @@ void InitWriterDocument(WriterContext *ctx)
     ResetInfoSlots(ctx);
     ctx->failed = 0;
     ctx->documentEnded = 0;
+    ctx->durationSetting = 0;
     ctx->pageDefaults = PageDefaults{};
     ctx->pageDefaults.width = 594;
     ctx->pageDefaults.height = 792;

@@ -274,6 +274,7 @@ struct WriterContext {
 
     int32_t headerVersionCode;    // version code of the header written at OpenOutput
     int32_t outputIsTemporary;    // 1 while tempName is written in place of outputName
+    float durationSetting;        // display duration given to every new page ("duration")
 };
 
 // ---- context -------------------------------------------------------------
