@@ -81,6 +81,14 @@ const char *CjkOrdering(int collection, int *supplement)
     return kOrderings[collection].ordering;
 }
 
+bool IsKnownCjkFont(const std::string &fontName)
+{
+    for (const CjkMetrics &f : kFonts)
+        if (SameIgnoringCase(fontName, f.name))
+            return true;
+    return false;
+}
+
 bool CjkFontMetrics(const std::string &fontName, FontRecord &record)
 {
     const CjkMetrics *m = &kFonts[6];  // STSong-Light for unknown names

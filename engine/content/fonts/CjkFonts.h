@@ -25,4 +25,7 @@ const char *CjkOrdering(int collection, int *supplement);
 // collection 0. Returns true when the name was known.
 bool CjkFontMetrics(const std::string &fontName, FontRecord &record);
 
+// True for one of the 13 built-in CJK font names (ignoring case).
+bool IsKnownCjkFont(const std::string &fontName);
+
 }  // namespace tolvane::fonts

@@ -6,6 +6,7 @@
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/EncodingFile.h"
 #include "fonts/PfmReader.h"
+#include "fonts/Type1Program.h"
 
 namespace tolvane::fonts {
 
@@ -139,6 +140,9 @@ int FontTable::FindFont(const char *fontName, const char *encoding, int embed, c
         if (record.kind < kFontType1 || record.kind > kFontMultipleMaster)
             return -1;
         record.fontFile = resources.Find("FontOutline", working, ResourceLookup::Search);
+        Type1Parts program;
+        if (!record.fontFile.empty() && !ReadType1Program(record.fontFile, program))
+            record.fontFile.clear();  // only Type 1 programs are embedded so far
         if (record.fontFile.empty() && record.fontData.empty()) {
             Warn(host, kFontErrorNotFound, "no font program for " + name);
             return -1;

@@ -1,0 +1,175 @@
+// The font objects written when a document ends: simple fonts for the
+// standard and metric-file fonts, Type0 fonts for the CJK fonts.
+//
+// The 14 standard fonts are named only: every reader carries their
+// metrics, so they get neither /Widths nor a descriptor. Any other font
+// gets both, so that a reader that substitutes it keeps our spacing.
+#include <cstring>
+#include <string>
+
+#include "Formatter.h"
+#include "Objects.h"
+#include "OutputBuffer.h"
+#include "StringWriters.h"
+#include "WriterInternal.h"
+#include "fonts/CjkFonts.h"
+#include "fonts/CoreFontMetrics.h"
+#include "fonts/FontLookup.h"
+#include "fonts/FontTable.h"
+#include "fonts/Type1Program.h"
+
+using tolvane::fonts::EncodingVector;
+using tolvane::fonts::FontRecord;
+
+namespace {
+
+void WriteName(WriterContext *ctx, const std::string &name)
+{
+    WriteChar(ctx, '/');
+    WriteNameBody(ctx, name.data(), name.size());
+}
+
+// /Encoding of a simple font: the standard encodings by name, any other
+// as a dictionary with the codes that differ from its base (every code for
+// an encoding without a base, empty codes as .notdef).
+void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontTable &table, const FontRecord &r)
+{
+    const EncodingVector *v = table.Slot(r.encodingSlot);
+    if (!v)
+        return;  // the font's own encoding
+    if (r.encodingSlot == 0 || r.encodingSlot == 1) {
+        WriteFormat(ctx, "/Encoding /%s ", v->baseName.c_str());
+        return;
+    }
+    const EncodingVector *base = nullptr;
+    if (!v->baseName.empty())
+        base = tolvane::fonts::BuiltinEncoding(tolvane::fonts::ShortNameOfBaseEncoding(v->baseName));
+    WriteText(ctx, "/Encoding <</Type /Encoding ");
+    if (base)
+        WriteFormat(ctx, "/BaseEncoding /%s ", v->baseName.c_str());
+    WriteText(ctx, "/Differences [");
+    int next = -1;  // the code the last name stands for + 1
+    for (int code = 0; code < 256; ++code) {
+        const std::string &glyph = v->glyph[size_t(code)];
+        if (base && base->glyph[size_t(code)] == glyph)
+            continue;
+        if (code != next)
+            WriteFormat(ctx, "%d", code);
+        WriteName(ctx, glyph.empty() ? ".notdef" : glyph);
+        next = code + 1;
+    }
+    WriteText(ctx, "] >> ");
+}
+
+void WriteDescriptorMetrics(WriterContext *ctx, const FontRecord &r)
+{
+    WriteFormat(ctx, "/Flags %d /FontBBox [%f %f %f %f] /ItalicAngle %f /Ascent %d /Descent %d /CapHeight %d ",
+                r.flags, double(r.fontBox[0]), double(r.fontBox[1]), double(r.fontBox[2]), double(r.fontBox[3]),
+                double(r.italicAngle), r.ascender, r.descender, r.capHeight);
+    if (r.xHeight)
+        WriteFormat(ctx, "/XHeight %d ", r.xHeight);
+    WriteFormat(ctx, "/StemV %d ", r.stemV);
+    if (r.stemH)
+        WriteFormat(ctx, "/StemH %d ", r.stemH);
+}
+
+void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontTable &table, const FontRecord &r)
+{
+    bool standard = tolvane::fonts::CoreFontIndex(r.name) >= 0 && !r.embed;
+    int descriptorId = 0, programId = 0;
+    if (!standard) {
+        if (r.embed && !r.fontFile.empty())
+            programId = tolvane::fonts::WriteType1Program(ctx, r.fontFile);
+        descriptorId = AllocObjectId(ctx);
+    }
+    BeginObject(ctx, r.objectId);
+    WriteText(ctx, "<</Type /Font /Subtype /Type1 /BaseFont ");
+    WriteName(ctx, r.name);
+    WriteChar(ctx, ' ');
+    WriteEncoding(ctx, table, r);
+    if (!standard) {
+        WriteText(ctx, "/FirstChar 0 /LastChar 255 /Widths [");
+        for (int code = 0; code < 256; ++code)
+            WriteFormat(ctx, code ? " %d" : "%d", r.widths[code]);
+        WriteText(ctx, "] /FontDescriptor ");
+        WriteReference(ctx, descriptorId);
+    }
+    WriteText(ctx, ">> endobj ");
+    if (!standard) {
+        BeginObject(ctx, descriptorId);
+        WriteText(ctx, "<</Type /FontDescriptor /FontName ");
+        WriteName(ctx, r.name);
+        WriteChar(ctx, ' ');
+        WriteDescriptorMetrics(ctx, r);
+        if (programId) {
+            WriteText(ctx, "/FontFile ");
+            WriteReference(ctx, programId);
+        }
+        WriteText(ctx, ">> endobj ");
+    }
+}
+
+// The BaseFont of a CJK font: the known names are written as they are
+// (some are given with their name escapes already), any other escaped.
+void WriteCjkName(WriterContext *ctx, const FontRecord &r)
+{
+    WriteChar(ctx, '/');
+    if (tolvane::fonts::IsKnownCjkFont(r.name))
+        WriteText(ctx, r.name.c_str());
+    else
+        WriteNameBody(ctx, r.name.data(), r.name.size());
+}
+
+void WriteCjkFont(WriterContext *ctx, const FontRecord &r)
+{
+    const tolvane::fonts::CjkCMap *cmap = tolvane::fonts::FindCjkCMap(r.encodingScheme);
+    int collection = cmap && cmap->collection != 4 ? cmap->collection : r.collection;
+    int supplement = 0;
+    const char *ordering = tolvane::fonts::CjkOrdering(collection, &supplement);
+    if (!ordering)
+        ordering = tolvane::fonts::CjkOrdering(4, &supplement);
+    int cidFontId = AllocObjectId(ctx);
+    int descriptorId = AllocObjectId(ctx);
+
+    BeginObject(ctx, r.objectId);
+    WriteText(ctx, "<</Type /Font /Subtype /Type0 /BaseFont ");
+    WriteCjkName(ctx, r);
+    WriteText(ctx, " /Encoding ");
+    WriteName(ctx, r.encodingScheme);
+    WriteText(ctx, " /DescendantFonts [");
+    WriteReference(ctx, cidFontId);
+    WriteText(ctx, "] >> endobj ");
+
+    BeginObject(ctx, cidFontId);
+    WriteText(ctx, "<</Type /Font /Subtype /CIDFontType0 /BaseFont ");
+    WriteCjkName(ctx, r);
+    WriteFormat(ctx, " /CIDSystemInfo <</Registry (Adobe) /Ordering (%s) /Supplement %d>> /DW 1000 /FontDescriptor ",
+                ordering, supplement);
+    WriteReference(ctx, descriptorId);
+    WriteText(ctx, ">> endobj ");
+
+    BeginObject(ctx, descriptorId);
+    WriteText(ctx, "<</Type /FontDescriptor /FontName ");
+    WriteCjkName(ctx, r);
+    WriteChar(ctx, ' ');
+    WriteDescriptorMetrics(ctx, r);
+    WriteText(ctx, ">> endobj ");
+}
+
+}  // namespace
+
+void WriteFontObjects(WriterContext *ctx)
+{
+    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    if (!table)
+        return;
+    for (int i = 0; i < table->count(); ++i) {
+        const FontRecord &r = *table->Record(i);
+        if (r.objectId <= 0)
+            continue;
+        if (r.kind == tolvane::fonts::kFontCjk)
+            WriteCjkFont(ctx, r);
+        else
+            WriteSimpleFont(ctx, *table, r);
+    }
+}

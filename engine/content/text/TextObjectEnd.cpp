@@ -1,0 +1,12 @@
+// Closing a text object; graphics operators, images and the end of a
+// content stream call it too.
+#include "OutputBuffer.h"
+#include "text/TextState.h"
+
+void EndTextObject(WriterContext *ctx)
+{
+    if (ctx->contentMode == kContentModeText) {
+        ctx->contentMode = 1;
+        WriteText(ctx, "ET ");
+    }
+}
