@@ -8,7 +8,6 @@
 
 #include "TextPage.h"
 #include "fonts/FontLookup.h"
-#include "text/TextHooks.h"
 #include "text/TextOperators.h"
 #include "text/TextState.h"
 
@@ -166,26 +165,19 @@ TEST(TextOperators, DecorationLinesAreStrokedOutsideTheTextObject)
     EXPECT_EQ(page.Take().find(" S Q"), std::string::npos);
 }
 
-float Get(WriterContext *c, const char *name, int modifier)
-{
-    float v = -99;
-    EXPECT_TRUE(TextGetParameter(c, name, modifier, v)) << name;
-    return v;
-}
-
 TEST(TextOperators, ParametersReachTheTextState)
 {
     Page page;
     ASSERT_EQ(FindFont(page.ctx, "Times-Roman", "host", 0), 0);
     SetFont(page.ctx, 0, 10);
-    EXPECT_TRUE(TextSetParameter(page.ctx, "charspacing", 3));
-    EXPECT_EQ(Get(page.ctx, "charspacing", 0), 3);
-    EXPECT_EQ(Get(page.ctx, "fontsize", 0), 10);
-    EXPECT_EQ(Get(page.ctx, "font", 0), 0);
-    EXPECT_NEAR(Get(page.ctx, "capheight", 0), 0.662, 1e-6);
-    EXPECT_NEAR(Get(page.ctx, "descender", 0), -0.217, 1e-6);
+    SetParameterValue(page.ctx, "charspacing", 3);
+    EXPECT_EQ(GetParameterValue(page.ctx, "charspacing", 0), 3);
+    EXPECT_EQ(GetParameterValue(page.ctx, "fontsize", 0), 10);
+    EXPECT_EQ(GetParameterValue(page.ctx, "font", 0), 0);
+    EXPECT_NEAR(GetParameterValue(page.ctx, "capheight", 0), 0.662, 1e-6);
+    EXPECT_NEAR(GetParameterValue(page.ctx, "descender", 0), -0.217, 1e-6);
     Errors().clear();
-    EXPECT_EQ(Get(page.ctx, "ascender", 7), 0);
+    EXPECT_EQ(GetParameterValue(page.ctx, "ascender", 7), 0);
     EXPECT_TRUE(HasError(9));
 }
 

@@ -143,7 +143,8 @@ TEST(WriterParameters, ReadsAndTheirReports)
     BeginPage(w.ctx, 100, 100, 0);
     w.Codes();
     GetParameterValue(w.ctx, "fontsize", 1);  // no modifier allowed: reported, still answered
-    EXPECT_EQ(std::vector<int>{9}, w.Codes());
+    // The text module reports the missing current font (3) as it answers.
+    EXPECT_EQ((std::vector<int>{9, 3}), w.Codes());
     SetParameterValue(w.ctx, "Compress", 1);
     EXPECT_EQ(std::vector<int>{9}, w.Codes());
     EXPECT_EQ(6, w.ctx->compressionLevel);
