@@ -1,20 +1,60 @@
 #include "ContentHooks.h"
 
+#include "ColorState.h"
+#include "GraphicsState.h"
+#include "Patterns.h"
+#include "UpdateSession.h"
 #include "text/TextHooks.h"
 
-void ContentContextCreated(WriterContext *) {}
-void ContentContextFree(WriterContext *) {}
-void ContentDocumentInit(WriterContext *ctx) { TextDocumentInit(ctx); }
-void ContentDocumentFree(WriterContext *ctx) { TextDocumentFree(ctx); }
-void ContentPageBegin(WriterContext *ctx) { TextPageBegin(ctx); }
-void ContentPageEnd(WriterContext *ctx) { TextPageEnd(ctx); }
-void ContentWritePageResources(WriterContext *ctx) { TextWritePageResources(ctx); }
+void ContentContextCreated(WriterContext *ctx) { AllocContentLevels(ctx); }
+void ContentContextFree(WriterContext *ctx)
+{
+    FreeUpdateSession(ctx);
+    FreeContentLevels(ctx);
+}
+void ContentDocumentInit(WriterContext *ctx)
+{
+    TextDocumentInit(ctx);
+    InitColorSpaceTable(ctx);
+    ResetPatternTable(ctx);
+}
+void ContentDocumentFree(WriterContext *ctx)
+{
+    FreeUpdateSession(ctx);
+    FreeColorSpaceTable(ctx);
+    FreePatternTable(ctx);
+    TextDocumentFree(ctx);
+}
+// Level 0 first: the text state resets the level that is current.
+void ContentPageBegin(WriterContext *ctx)
+{
+    BeginContentLevels(ctx);
+    TextPageBegin(ctx);
+}
+// The text object is closed before the saved levels are restored.
+void ContentPageEnd(WriterContext *ctx)
+{
+    TextPageEnd(ctx);
+    EndContentLevels(ctx);
+}
+void ContentWritePageResources(WriterContext *ctx)
+{
+    TextWritePageResources(ctx);
+    WritePageColorSpaces(ctx);
+    WritePagePatterns(ctx);
+}
 void ContentWritePageEntries(WriterContext *) {}
-void ContentDocumentEnd(WriterContext *ctx) { TextDocumentEnd(ctx); }
+void ContentDocumentEnd(WriterContext *ctx)
+{
+    TextDocumentEnd(ctx);
+    WriteColorSpaceObjects(ctx);
+}
+void ContentSaveLevel(WriterContext *ctx, int from, int to) { TextSaveLevel(ctx, from, to); }
 void ContentSetParameter(WriterContext *ctx, const char *name, float value) { TextSetParameter(ctx, name, value); }
 float ContentGetParameter(WriterContext *ctx, const char *name, int modifier)
 {
     float value = 0.0f;
-    TextGetParameter(ctx, name, modifier, value);
+    if (!TextGetParameter(ctx, name, modifier, value))
+        GraphicsGetParameter(ctx, name, value);
     return value;
 }

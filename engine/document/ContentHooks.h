@@ -26,6 +26,9 @@ void ContentWritePageEntries(WriterContext *ctx);
 // The end of a new document, before the page tree: font, colour-space
 // and pattern objects.
 void ContentDocumentEnd(WriterContext *ctx);
+// A save level was opened ("q "): level `to` of the per-level states
+// starts as a copy of level `from` (the text state's module copies its own).
+void ContentSaveLevel(WriterContext *ctx, int from, int to);
 // The parameters that name content state. Set receives "leading",
 // "textrise", "horizscaling" (percent), "textrendering" (already
 // truncated), "charspacing", "wordspacing"; Get is asked for "textx",

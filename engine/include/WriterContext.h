@@ -43,6 +43,7 @@ struct PatternTable;
 struct ImageTable;
 struct XObjectTable;
 struct AnnotationList;
+struct UpdateSession;
 
 inline constexpr uint32_t kWriterMagic = 0x126960A1;
 
@@ -275,6 +276,10 @@ struct WriterContext {
     int32_t headerVersionCode;    // version code of the header written at OpenOutput
     int32_t outputIsTemporary;    // 1 while tempName is written in place of outputName
     float durationSetting;        // display duration given to every new page ("duration")
+
+    // Page edits of an opened source (engine/document/UpdateSession.h),
+    // owned; NULL until the first edit.
+    UpdateSession *update;
 };
 
 // ---- context -------------------------------------------------------------
