@@ -1,6 +1,7 @@
 #include "DeleteJob.h"
 
 #include "JobSource.h"
+#include "OutputNames.h"
 #include "PdfDocument.h"
 #include "WatermarkPass.h"
 
@@ -58,6 +59,8 @@ DeleteOutcome DeleteJob::RunDelete()
     // it first, never over it while it is being read.
     const bool replacesSource = in_.overwrite || SameFile(in_.outputPath, in_.source);
     target_ = replacesSource ? ResolvedPath(in_.source) : in_.outputPath;
+    if (!CheckedPath(target_))
+        return DeleteOutcome::kFailed;
     // Deleting every page leaves an empty document; it may go to a new
     // file, but it never takes the place of the user's source.
     if (replacesSource && kept == 0)

@@ -84,6 +84,10 @@ bool PendingOutput::Verify(int expectedPages)
 {
     if (failed_ || temp_.empty() || doc_)
         return false;
+    // The reader refuses a document without pages; such a result (every
+    // page deleted, written to a new file) is judged by its close alone.
+    if (expectedPages == 0)
+        return true;
     PdfDocument check;
     bool ok = check.Open(temp_.c_str(), nullptr, nullptr, nullptr, 0) == 1 && check.GetPageCount() == expectedPages;
     check.Close();
