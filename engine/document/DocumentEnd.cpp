@@ -245,14 +245,19 @@ void EndNewDocument(WriterContext *ctx)
         std::memcpy(id, ctx->encryption.fileId, 16);
     else
         ComputeDocumentId(ctx, xrefOffset, id);
-    char hex[33];
+    // An encrypted copy of a source keeps the source's second /ID string too.
+    uint8_t id2[16];
+    std::memcpy(id2, ctx->encryption.mode != 0 ? ctx->encryption.secondFileId : id, 16);
+    char hex[33], hex2[33];
     static const char kHex[] = "0123456789ABCDEF";
     for (int i = 0; i < 16; ++i) {
         hex[2 * i] = kHex[id[i] >> 4];
         hex[2 * i + 1] = kHex[id[i] & 15];
+        hex2[2 * i] = kHex[id2[i] >> 4];
+        hex2[2 * i + 1] = kHex[id2[i] & 15];
     }
-    hex[32] = '\0';
-    WriteFormat(ctx, "/ID[<%s><%s>] >> ", hex, hex);
+    hex[32] = hex2[32] = '\0';
+    WriteFormat(ctx, "/ID[<%s><%s>] >> ", hex, hex2);
     WriteFormat(ctx, "\rstartxref\r%ld\r", xrefOffset);
     WriteText(ctx, "%%EOF\r\n");
 

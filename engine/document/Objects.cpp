@@ -33,8 +33,7 @@ bool OpenStreamObject(WriterContext *ctx, const char *entries, bool compress, in
     ctx->stream.bodyStart = OutputBuffer::GetOffset(ctx);
     ctx->stream.isContent = isContent;
     ctx->stream.compressed = filtered ? 1 : 0;
-    if (filtered)
-        BeginStreamBody(ctx, id, 0);
+    BeginStreamBody(ctx, id, 0, filtered);
     return true;
 }
 
@@ -167,8 +166,7 @@ void EndStreamObject(WriterContext *ctx)
     CheckScope(ctx, kScopeAnyDocument, "EndStreamObject");
     if (!ctx->stream.objectId)
         return;
-    if (ctx->stream.compressed)
-        EndStreamBody(ctx);
+    EndStreamBody(ctx);
     int64_t length = OutputBuffer::GetOffset(ctx) - ctx->stream.bodyStart;
     WriteText(ctx, "\r\nendstream endobj ");
     int32_t lengthId = ctx->stream.lengthId;

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "SecurityHandler.h"
@@ -22,6 +24,14 @@ void ZFree(voidpf opaque, voidpf block)
 }
 
 inline bool EncryptingRc4(const WriterContext *ctx) { return ctx->encryption.mode != 0 && ctx->encryption.mode != 3; }
+
+// The buffer holds on to its bytes while zlib points into it and while an
+// AES body waits to be encrypted whole.
+inline bool Holding(const WriterContext *ctx)
+{
+    const OutputBuffer *ob = ctx->output;
+    return ob->compressing || (ob->encryptingBody && ctx->encryption.mode == 3);
+}
 
 // Encrypts the bytes zlib just produced, in place, and moves past them.
 void TakeDeflateOutput(WriterContext *ctx)
@@ -78,11 +88,11 @@ bool OutputBuffer::Reserve(WriterContext *ctx, size_t n)
         return false;
     while (size_t(ob->end - ob->current) < n) {
         size_t size = size_t(ob->end - ob->start);
-        if (ctx->outputFlags & 0x10 && !ob->compressing && ctx->writeFn && ob->current > ob->start) {
+        if (ctx->outputFlags & 0x10 && !Holding(ctx) && ctx->writeFn && ob->current > ob->start) {
             Flush(ctx);
             continue;
         }
-        if (ctx->outputFlags & 0x20 && size > 0x500000 && !ob->compressing && ctx->writeFn &&
+        if (ctx->outputFlags & 0x20 && size > 0x500000 && !Holding(ctx) && ctx->writeFn &&
             ob->current > ob->start) {
             Flush(ctx);
             continue;
@@ -107,7 +117,7 @@ bool OutputBuffer::Reserve(WriterContext *ctx, size_t n)
 void OutputBuffer::Flush(WriterContext *ctx)
 {
     OutputBuffer *ob = ctx->output;
-    if (!ob || !ctx->writeFn || ob->compressing)
+    if (!ob || !ctx->writeFn || Holding(ctx))
         return;
     size_t count = size_t(ob->current - ob->start);
     if (count == 0)
@@ -153,6 +163,13 @@ void WriteBytes(WriterContext *ctx, const void *bytes, size_t n)
         if (!OutputBuffer::Reserve(ctx, n))
             return;
         std::memcpy(ob->current, bytes, n);
+        if (ob->encryptingBody && EncryptingRc4(ctx)) {
+            for (size_t done = 0; done < n;) {
+                int piece = int(std::min<size_t>(n - done, size_t(1) << 30));
+                Rc4CryptObjectData(ctx, ob->current + done, piece, ob->current + done);
+                done += size_t(piece);
+            }
+        }
         ob->current += n;
         return;
     }
@@ -190,18 +207,25 @@ void WriteText(WriterContext *ctx, const char *text)
 
 void WriteChar(WriterContext *ctx, char c) { WriteBytes(ctx, &c, 1); }
 
-void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation)
+void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation, bool compress)
 {
     OutputBuffer *ob = ctx->output;
     if (!ob)
         return;
     if (ob->compressing)
         AbandonCompression(ctx, "stream body opened twice");
+    ob->encryptingBody = 0;
     if (ctx->encryption.mode != 0) {
+        // Encrypted whether compressed or not: a plain body under /Encrypt
+        // would be read back as garbage.
         ob->objectNumber = objectId + ctx->numberOffset;
         ob->generation = generation;
+        ob->encryptingBody = 1;
+        ob->bodyOffset = OutputBuffer::GetOffset(ctx);
+        if (EncryptingRc4(ctx))
+            SetRc4ObjectKey(ctx);
     }
-    if (ctx->compressionLevel == 0)
+    if (!compress || ctx->compressionLevel == 0)
         return;
     if (ctx->compressionLevel < 0 || ctx->compressionLevel > 9) {
         ReportFailure(ctx, kErrorCompression, "compression level outside 0..9");
@@ -216,64 +240,69 @@ void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation)
         return;
     }
     ob->compressing = 1;
-    if (EncryptingRc4(ctx))
-        SetRc4ObjectKey(ctx);
 }
+
+namespace {
+
+// AES works on the whole body at once: from the offset recorded when the
+// body began (never found by searching for the keyword, which compressed
+// data may contain) to the current end, with the IV put in front and the
+// padding after it.
+void EncryptAesBody(WriterContext *ctx)
+{
+    OutputBuffer *ob = ctx->output;
+    int64_t startIndex = ob->bodyOffset - ob->flushed;
+    int64_t fill = ob->current - ob->start;
+    if (startIndex < 0 || startIndex > fill || fill - startIndex > INT32_MAX - 64) {
+        ReportFailure(ctx, kErrorBadValue, "encrypted stream body out of reach");
+        return;
+    }
+    int n = int(fill - startIndex);
+    if (!OutputBuffer::Reserve(ctx, 32))
+        return;
+    unsigned char *body = ob->start + startIndex;
+    int total = n;
+    AesEncryptObjectData(ctx, n, nullptr, body, ob->objectNumber, ob->generation, &total);
+    ob->current = body + total;
+}
+
+}  // namespace
 
 void EndStreamBody(WriterContext *ctx)
 {
     OutputBuffer *ob = ctx->output;
-    if (!ob || !ob->compressing)
+    if (!ob)
         return;
-    z_stream &zs = ob->zs;
-    zs.next_in = nullptr;
-    zs.avail_in = 0;
-    for (;;) {
-        if (!OutputBuffer::Reserve(ctx, 128)) {
-            AbandonCompression(ctx, "no memory for compressed data");
-            return;
-        }
-        zs.next_out = ob->current;
-        zs.avail_out = uInt(ob->end - ob->current);
-        int rc = deflate(&zs, Z_FINISH);
-        TakeDeflateOutput(ctx);
-        if (rc == Z_STREAM_END)
-            break;
-        if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            AbandonCompression(ctx, "deflate failed at the end of a stream");
-            return;
-        }
-    }
-    if (ctx->encryption.mode == 3) {
-        // The body starts after the "stream" keyword and its end of line.
-        unsigned char *body = nullptr;
-        for (unsigned char *p = ob->current - 6; p >= ob->start && ob->current - ob->start >= 6; --p) {
-            if (strncasecmp(reinterpret_cast<char *>(p), "stream", 6) == 0) {
-                body = p + 6;
-                if (*body == '\r')
-                    ++body;
-                if (body < ob->current && *body == '\n')
-                    ++body;
+    if (ob->compressing) {
+        z_stream &zs = ob->zs;
+        zs.next_in = nullptr;
+        zs.avail_in = 0;
+        for (;;) {
+            if (!OutputBuffer::Reserve(ctx, 128)) {
+                AbandonCompression(ctx, "no memory for compressed data");
+                break;
+            }
+            zs.next_out = ob->current;
+            zs.avail_out = uInt(ob->end - ob->current);
+            int rc = deflate(&zs, Z_FINISH);
+            TakeDeflateOutput(ctx);
+            if (rc == Z_STREAM_END)
+                break;
+            if (rc != Z_OK && rc != Z_BUF_ERROR) {
+                AbandonCompression(ctx, "deflate failed at the end of a stream");
                 break;
             }
         }
-        if (body) {
-            int n = int(ob->current - body);
-            size_t bodyOffset = size_t(body - ob->start);
-            if (OutputBuffer::Reserve(ctx, size_t(n) + 32)) {
-                body = ob->start + bodyOffset;
-                auto *work = static_cast<unsigned char *>(WriterAlloc(ctx, size_t(n) + 32, "aes"));
-                if (work) {
-                    int total = n;
-                    AesEncryptObjectData(ctx, n, work, body, ob->objectNumber, ob->generation, &total);
-                    ob->current = body + total;
-                    WriterFree(ctx, work);
-                }
-            }
+        if (ob->compressing) {
+            if (deflateEnd(&zs) != Z_OK)
+                ReportFailure(ctx, kErrorCompression, "deflateEnd failed");
+            ob->compressing = 0;
         }
     }
-    if (deflateEnd(&zs) != Z_OK)
-        ReportFailure(ctx, kErrorCompression, "deflateEnd failed");
-    ob->compressing = 0;
+    if (ob->encryptingBody) {
+        if (ctx->encryption.mode == 3)
+            EncryptAesBody(ctx);
+        ob->encryptingBody = 0;
+    }
 }
 

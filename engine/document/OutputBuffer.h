@@ -21,6 +21,11 @@ struct OutputBuffer {
     int32_t fetched;            // memory output handed to the caller
     z_stream zs;
     Rc4State *rc4;
+    // An encrypted stream body is open: its bytes are encrypted as they
+    // come (RC4) or at its end from bodyOffset on (AES; the buffer is not
+    // flushed until then).
+    int32_t encryptingBody;
+    int64_t bodyOffset;         // output offset of the body's first byte
 
     // Frees an old buffer and allocates an empty 64 KB one. False when out of memory.
     static bool Open(WriterContext *ctx);
@@ -43,7 +48,8 @@ void WriteText(WriterContext *ctx, const char *text);
 void WriteChar(WriterContext *ctx, char c);
 
 // Opens and closes a stream body: compressed at the context's level (none
-// at level 0) and encrypted for the given object when encryption is on.
-void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation);
+// at level 0, or when `compress` is false) and encrypted for the given
+// object whenever encryption is on, compressed or not.
+void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation, bool compress = true);
 void EndStreamBody(WriterContext *ctx);
 

@@ -10,6 +10,7 @@
 #include "Info.h"
 #include "OutputBuffer.h"
 #include "OutputFile.h"
+#include "SecurityHandler.h"
 #include "WriterInternal.h"
 #include "crypto/Md5.h"
 
@@ -232,6 +233,7 @@ void FreeWriterContext(WriterContext *ctx)
         FreeDocumentTables(ctx);
     }
     ContentContextFree(ctx);
+    ClearEncryption(ctx);  // no password or key outlives the context
     OutputBuffer::Free(ctx);
     WriterFree(ctx, ctx->fontResources);
     ctx->fontResources = nullptr;

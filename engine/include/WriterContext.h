@@ -88,6 +88,10 @@ using WriterTellFn = int64_t (*)(WriterContext *ctx);
 // dates and document IDs. NULL selects the system clocks.
 using WriterTickFn = uint64_t (*)(WriterContext *ctx);  // monotonic milliseconds
 using WriterTimeFn = int64_t (*)(WriterContext *ctx);   // seconds since 1970, UTC
+// Random bytes for encryption (AES initialisation vectors, the file ID):
+// fills count bytes and returns 1, or 0 when it cannot. NULL selects the
+// system's random source; tests inject a fixed one for repeatable files.
+using WriterRandomFn = int (*)(WriterContext *ctx, unsigned char *bytes, size_t count);
 
 // Output encryption of the Standard security handler. Filled by the
 // security handler; a new context has mode 0 and p = -4.
@@ -103,6 +107,8 @@ struct EncryptionSettings {
     unsigned char u[32];
     unsigned char fileKey[32];
     unsigned char fileId[16];     // all zero until computed
+    int32_t version, revision;    // /V and /R written; 0: those the mode and key length give
+    unsigned char secondFileId[16];  // the second /ID string (a copied source's own, else fileId)
 };
 
 // One source file whose objects were copied into this output, with the
@@ -204,6 +210,7 @@ struct WriterContext {
     int32_t userValue;
     WriterTickFn tickFn;
     WriterTimeFn timeFn;
+    WriterRandomFn randomFn;
 
     // Objects: offsets (<= 0 = reserved, never written) and generations by
     // id, ids 1..lastObjectId in use.

@@ -48,7 +48,9 @@ EncryptionReport ReadEncryption(const std::string &path, const std::string &pass
         r.o = Match(dict.out, R"(/O <([0-9a-f]+)>)");
         r.u = Match(dict.out, R"(/U <([0-9a-f]+)>)");
         r.V = MatchInt(dict.out, R"(/V (\d+))");
-        r.length = Match(dict.out, R"(/Length (\d+))");
+        // Keys come sorted: the top-level /Length follows /Filter (a crypt
+        // filter's own /Length comes earlier, under /CF).
+        r.length = Match(dict.out, R"(/Filter /Standard /Length (\d+))");
     }
     r.ok = !r.key.empty();
     return r;
