@@ -25,8 +25,8 @@
 
 #include "StampCanvas.h"
 
-namespace tolvane {
 struct WriterContext;
+namespace tolvane {
 class ReaderDocument;
 class PageCopier;
 }  // namespace tolvane
@@ -168,7 +168,7 @@ public:
     // State, for the engine's own modules.
     enum State { kIdle = 0, kOutput = 1, kSource = 2 };
     int GetState() const { return mode_; }
-    tolvane::WriterContext *Writer() const { return ctx_; }
+    WriterContext *Writer() const { return ctx_; }
     tolvane::ReaderDocument *Reader() const { return reader_; }
 
 private:
@@ -183,7 +183,7 @@ private:
     int mode_ = kIdle;
     int openMode_ = 0;
     PdfDocument *temporary_ = nullptr;   // owned: rewritten copy of the source, pages appended to it
-    tolvane::WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
+    WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
     tolvane::ReaderDocument *reader_ = nullptr;   // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
     std::unique_ptr<tolvane::ReaderDocument> ownedReader_;
     std::unique_ptr<tolvane::PageCopier> copier_;   // source files and object maps of this output
@@ -196,4 +196,5 @@ private:
     std::vector<unsigned char> pageSelection_;  // option 312; empty: none
     bool sourceChosenByOption_ = false;         // option 311 made the source-file choice
     bool pagesTouched_ = false;                 // the update writer has something to append
+    int lastSourceEncryption_ = 0;              // output: encryption kind of the last source copied from
 };

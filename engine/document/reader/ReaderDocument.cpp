@@ -40,6 +40,8 @@ namespace {
 // the stack of the copier or of this conversion.
 constexpr int kMaxNesting = 256;
 
+uint64_t serialCounter = 0;
+
 std::optional<GooString> Password(const std::string *p)
 {
     if (!p)
@@ -178,6 +180,7 @@ std::unique_ptr<ReaderDocument> ReaderDocument::OpenFile(const char *path, const
         return nullptr;
     AcquireReaderGlobals();
     std::unique_ptr<ReaderDocument> doc(new ReaderDocument());
+    doc->serial_ = ++serialCounter;
     doc->openMode_ = openMode;
     doc->progress_ = progress;
     if (progress)
@@ -211,6 +214,7 @@ std::unique_ptr<ReaderDocument> ReaderDocument::OpenMemory(const unsigned char *
         return nullptr;
     AcquireReaderGlobals();
     std::unique_ptr<ReaderDocument> doc(new ReaderDocument());
+    doc->serial_ = ++serialCounter;
     doc->inMemory_ = true;
     doc->memory_.assign(reinterpret_cast<const char *>(bytes), reinterpret_cast<const char *>(bytes) + size);
     if (doc->memory_.empty())

@@ -93,6 +93,9 @@ public:
     bool InMemory() const { return inMemory_; }
     int OpenMode() const { return openMode_; }
     int *Progress() const { return progress_; }
+    // A number no other document of this process has (names in-memory
+    // sources in an output's source-file table).
+    uint64_t Serial() const { return serial_; }
 
     // Pages the reader can reach through the page tree, 1-based. A page
     // tree that claims more pages than it holds is cut to those it holds.
@@ -158,6 +161,7 @@ private:
     bool inMemory_ = false;
     std::vector<char> memory_;   // bytes of an in-memory source (the reader reads them in place)
     int openMode_ = 0;
+    uint64_t serial_ = 0;
     int *progress_ = nullptr;
     std::vector<std::pair<int, int>> pageRefs_;   // (num, gen) of page i at i - 1
     std::vector<uint8_t> pageMarks_;              // 1 for page objects, by object number

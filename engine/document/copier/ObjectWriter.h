@@ -1,0 +1,58 @@
+// Writes source values (SourceValue) as PDF text into the output.
+//
+// References are handed to a callback that gives the output number (or 0
+// for "write null"), so the writer knows nothing of object maps. Text is
+// gathered in a small buffer and passed to the output in pieces; strings
+// go through the writer's string writer when the output is encrypted,
+// because their bytes are encrypted with the key of the object they sit in.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "WriterContext.h"
+#include "reader/SourceValue.h"
+
+namespace tolvane {
+
+class ObjectWriter {
+public:
+    // Maps a source reference to an output object id; 0 writes null.
+    using RefMapper = std::function<int32_t(int num, int gen)>;
+
+    ObjectWriter(WriterContext *ctx, RefMapper mapper) : ctx_(ctx), mapper_(std::move(mapper)) {}
+
+    // "id 0 obj " ... " endobj " around one value (a stream gets its data
+    // with a direct /Length of the bytes written; its source /Length is
+    // dropped). Records the object's offset first.
+    void WriteObject(int32_t id, const SourceValue &value);
+    // The text of a dictionary "<< ... >>", without a key that `skip`
+    // rejects, for the catalog (written later by the writer, so no
+    // encryption of its strings is possible here).
+    std::string DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip);
+
+    // Entries of a dictionary in progress, for callers that assemble one.
+    void Raw(std::string_view text) { buffer_.append(text); }
+    void Key(std::string_view key);
+    void Value(const SourceValue &v, int depth = 0);
+    void Flush();
+    // Begins object `id` at the current offset ("id 0 obj ").
+    void BeginObject(int32_t id);
+    void EndObject() { Raw(" endobj\n"); Flush(); }
+
+private:
+    void Name(std::string_view name);
+    void String(const std::string &bytes);
+    void Number(double v);
+    void StreamData(const SourceValue &stream);
+
+    WriterContext *ctx_;
+    RefMapper mapper_;
+    std::string buffer_;
+    int32_t objectId_ = 0;      // object whose strings are being written
+    bool toText_ = false;       // DictionaryText: collect, don't write
+};
+
+}  // namespace tolvane
