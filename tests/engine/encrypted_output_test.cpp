@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -393,4 +394,145 @@ TEST(EncryptedOutput, PasswordChecksAgainstTheSettings)
         EXPECT_EQ(0, CheckPassword(ctx));
     }
     FreeWriterContext(ctx);
+}
+
+namespace {
+
+// A source's encryption as qpdf reports it, in the form the copy takes.
+struct QpdfSource {
+    testkit::EncryptionReport rep;
+    std::string key;
+    CopiedEncryption facts;
+};
+
+QpdfSource EncryptedByQpdf(const testkit::TempDir &dir, const std::string &name, int bits,
+                           const std::vector<std::string> &extra)
+{
+    QpdfSource s;
+    const std::string blank = dir.file("blank.pdf"), path = dir.file(name);
+    testkit::Run({"qpdf", "--empty", blank});
+    if (!testkit::EncryptWithQpdf(blank, path, "src user", "src owner", bits, extra))
+        return s;
+    s.rep = testkit::ReadEncryption(path, "src user");
+    s.key = testkit::HexToBytes(s.rep.key);
+    CopiedEncryption &f = s.facts;
+    f.kind = s.rep.V == 1 ? 1 : s.rep.V == 4 ? 3 : 2;
+    f.filter = "Standard";
+    f.v = s.rep.V;
+    f.r = s.rep.R;
+    f.lengthBits = s.rep.length.empty() ? 40 : std::stoi(s.rep.length);
+    f.p = s.rep.P;
+    f.streamMethod = s.rep.V == 4 ? "AESV2" : "";
+    f.o = testkit::HexToBytes(s.rep.o);
+    f.u = testkit::HexToBytes(s.rep.u);
+    f.hasId = true;
+    f.id0 = testkit::HexToBytes(s.rep.id0);
+    f.id1 = testkit::HexToBytes(s.rep.id1);
+    f.fileKey = reinterpret_cast<const unsigned char *>(s.key.data());
+    f.keyLength = int(s.key.size());
+    return s;
+}
+
+}  // namespace
+
+TEST(CopiedEncryption, OutputsOpenWithTheSourcePasswords)
+{
+    testkit::TempDir dir;
+    const struct {
+        const char *name;
+        int bits;
+        std::vector<std::string> extra;
+    } cases[] = {
+        {"rc4-40", 40, {"--print=n"}},
+        {"rc4-128", 128, {"--use-aes=n", "--modify=none"}},
+        {"aes-128", 128, {"--use-aes=y"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QpdfSource src = EncryptedByQpdf(dir, "src.pdf", c.bits, c.extra);
+        ASSERT_TRUE(src.rep.ok) << src.rep.text;
+        ASSERT_NE(src.rep.id0, src.rep.id1);  // qpdf's two IDs differ: both must be kept
+
+        const std::string out = dir.file("copy.pdf");
+        WriterContext *ctx = CreateWriter(out.c_str(), 14);
+        ASSERT_EQ(kCopyDone, CopyEncryption(ctx, src.facts, false));
+        SetInfoValue(ctx, "Title", "copied");
+        BeginPage(ctx, 200, 300, 0);
+        WriteContentText(ctx, PageContent(1).c_str());
+        EndPage(ctx);
+        ASSERT_EQ(1, CloseWriterContext(ctx));
+
+        for (const char *pw : {"src user", "src owner"}) {
+            testkit::QpdfCheck check = testkit::CheckWithQpdf(out, pw);
+            EXPECT_TRUE(check.ok) << pw << "\n" << check.output;
+        }
+        EXPECT_FALSE(testkit::CheckWithQpdf(out, "wrong").ok);
+        testkit::EncryptionReport rep = testkit::ReadEncryption(out, "src user");
+        EXPECT_EQ(src.rep.R, rep.R);
+        EXPECT_EQ(src.rep.V, rep.V);
+        EXPECT_EQ(src.rep.P, rep.P);
+        EXPECT_EQ(src.rep.o, rep.o);
+        EXPECT_EQ(src.rep.u, rep.u);
+        EXPECT_EQ(src.rep.id0, rep.id0);
+        EXPECT_EQ(src.rep.id1, rep.id1);
+        EXPECT_EQ(src.rep.key, rep.key);
+        EXPECT_EQ("copied", PdfInfoField(out, "-opw", "src owner", "Title"));
+    }
+}
+
+TEST(CopiedEncryption, WhatCannotBeReproducedIsRefused)
+{
+    testkit::TempDir dir;
+    QpdfSource aes = EncryptedByQpdf(dir, "aes.pdf", 128, {"--use-aes=y"});
+    ASSERT_TRUE(aes.rep.ok) << aes.rep.text;
+    std::string wrongKey = aes.key;
+    wrongKey[3] ^= 1;
+
+    const struct {
+        const char *name;
+        std::function<void(CopiedEncryption &)> change;
+    } cases[] = {
+        {"AES-256", [](CopiedEncryption &f) { f.kind = 4; f.v = 5; f.r = 6; f.streamMethod = "AESV3"; }},
+        {"metadata left plain", [](CopiedEncryption &f) { f.encryptMetadata = false; }},
+        {"another handler", [](CopiedEncryption &f) { f.filter = "Adobe.PubSec"; }},
+        {"RC4 crypt filter", [](CopiedEncryption &f) { f.kind = 2; f.streamMethod = "V2"; }},
+        {"unknown revision", [](CopiedEncryption &f) { f.r = 5; }},
+        {"key not the one /U was made with",
+         [&](CopiedEncryption &f) { f.fileKey = reinterpret_cast<const unsigned char *>(wrongKey.data()); }},
+        {"key too long", [](CopiedEncryption &f) { f.keyLength = 17; }},
+        {"RC4 /Length not the key's", [](CopiedEncryption &f) { f.kind = 2; f.v = 2; f.r = 3; f.lengthBits = 40; f.streamMethod = ""; }},
+        {"short /O", [](CopiedEncryption &f) { f.o.resize(31); }},
+        {"long first /ID", [](CopiedEncryption &f) { f.id0 += "xx"; }},
+        {"no /ID", [](CopiedEncryption &f) { f.hasId = false; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CopiedEncryption f = aes.facts;
+        c.change(f);
+        WriterContext *ctx = NewDefaultWriterContext();
+        EXPECT_EQ(kCopyRefused, CopyEncryption(ctx, f, true));
+        EXPECT_EQ(0, ctx->encryption.mode);
+        FreeWriterContext(ctx);
+    }
+
+    // A plain source copies nothing and is no failure.
+    WriterContext *ctx = NewDefaultWriterContext();
+    EXPECT_EQ(kCopyDone, CopyEncryption(ctx, CopiedEncryption{}, true));
+    EXPECT_EQ(0, ctx->encryption.mode);
+    // Settings already on stay unless the copy is forced.
+    ASSERT_EQ(1, SetOutputEncryption(ctx, 128, 7, "o", "u"));
+    EXPECT_EQ(kCopyDone, CopyEncryption(ctx, aes.facts, false));
+    EXPECT_EQ(1, ctx->encryption.mode);
+    EXPECT_EQ(kCopyDone, CopyEncryption(ctx, aes.facts, true));
+    EXPECT_EQ(3, ctx->encryption.mode);
+    FreeWriterContext(ctx);
+
+    // Too late once an object is out.
+    const std::string path = dir.file("late.pdf");
+    ctx = CreateWriter(path.c_str(), 14);
+    BeginPage(ctx, 200, 300, 0);
+    EXPECT_EQ(kCopyRefused, CopyEncryption(ctx, aes.facts, true));
+    EndPage(ctx);
+    EXPECT_EQ(1, CloseWriterContext(ctx));
+    EXPECT_TRUE(testkit::CheckWithQpdf(path).ok);
 }
