@@ -89,15 +89,13 @@ void FreeInfoSlots(WriterContext *ctx)
     ctx->info = nullptr;
 }
 
-int SetInfoValue(WriterContext *ctx, const char *key, const char *value)
+namespace {
+
+// Stores `copy` (owned, ended by two NULs) under `key`; NULL removes it.
+int StoreInfoValue(WriterContext *ctx, const char *key, char *copy, bool remove)
 {
-    if (!IsLiveContext(ctx))
-        return 0;
-    CheckScope(ctx, kScopeAnyDocument, "SetInfoValue");
-    if (!key || !*key || !ctx->info)
-        return 0;
     InfoEntry **link = FindEntry(ctx, key);
-    if (!value) {
+    if (remove) {
         if (*link) {
             InfoEntry *gone = *link;
             *link = gone->next;
@@ -105,7 +103,6 @@ int SetInfoValue(WriterContext *ctx, const char *key, const char *value)
         }
         return 1;
     }
-    char *copy = DuplicateText(ctx, value);
     if (!copy)
         return 0;
     if (*link) {
@@ -125,6 +122,39 @@ int SetInfoValue(WriterContext *ctx, const char *key, const char *value)
     entry->value = copy;
     *link = entry;  // appended: the list keeps the order of setting
     return 1;
+}
+
+bool InfoCallAllowed(WriterContext *ctx, const char *key)
+{
+    if (!IsLiveContext(ctx))
+        return false;
+    CheckScope(ctx, kScopeAnyDocument, "SetInfoValue");
+    return key && *key && ctx->info;
+}
+
+}  // namespace
+
+int SetInfoValue(WriterContext *ctx, const char *key, const char *value)
+{
+    if (!InfoCallAllowed(ctx, key))
+        return 0;
+    return StoreInfoValue(ctx, key, value ? DuplicateText(ctx, value) : nullptr, !value);
+}
+
+int SetInfoValueBytes(WriterContext *ctx, const char *key, const char *value, size_t length)
+{
+    if (!InfoCallAllowed(ctx, key))
+        return 0;
+    if (!value)
+        return StoreInfoValue(ctx, key, nullptr, true);
+    // Two NULs after the bytes: every reader of the slot finds its end
+    // whether the value is 8-bit or UTF-16 text.
+    auto *copy = static_cast<char *>(WriterAlloc(ctx, length + 2, "info value"));
+    if (copy) {
+        std::memcpy(copy, value, length);
+        copy[length] = copy[length + 1] = '\0';
+    }
+    return StoreInfoValue(ctx, key, copy, false);
 }
 
 const char *GetInfoValue(WriterContext *ctx, const char *key)

@@ -103,6 +103,9 @@ TEST(WriterCatalog, InfoKeysKeepTheirOrderAndKinds)
         SetInfoValue(ctx, "Title", nullptr);
         SetInfoValue(ctx, "Trapped", "False");
         SetInfoValue(ctx, "Key With Space", "x");
+        // Outside 8-bit text that happens to begin with FE FF has one NUL only.
+        std::string odd = "\xFE\xFF" "e";
+        SetInfoValueBytes(ctx, "Subject", odd.c_str(), odd.size());
         EXPECT_EQ(0, SetInfoValue(ctx, "", "empty key"));
         EXPECT_STREQ("Tolvane", GetInfoValue(ctx, "Producer"));
     });
@@ -119,6 +122,7 @@ TEST(WriterCatalog, InfoKeysKeepTheirOrderAndKinds)
     EXPECT_LT(trapped, zeta);
     EXPECT_LT(zeta, spaced);
     EXPECT_EQ(std::string::npos, bytes.find("/Title"));
+    EXPECT_NE(std::string::npos, bytes.find("/Subject (\xFE\xFF" "e) "));
     auto info = testkit::PdfInfo(path);
     EXPECT_EQ("Tolvane", info["Producer"]);
 }
