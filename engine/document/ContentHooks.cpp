@@ -4,6 +4,7 @@
 #include "GraphicsState.h"
 #include "Patterns.h"
 #include "UpdateSession.h"
+#include "annots/Annotations.h"
 #include "text/TextHooks.h"
 
 void ContentContextCreated(WriterContext *ctx) { AllocContentLevels(ctx); }
@@ -15,6 +16,7 @@ void ContentContextFree(WriterContext *ctx)
 void ContentDocumentInit(WriterContext *ctx)
 {
     TextDocumentInit(ctx);
+    InitAnnotationDefaults(ctx);
     InitColorSpaceTable(ctx);
     ResetPatternTable(ctx);
 }
@@ -24,12 +26,14 @@ void ContentDocumentFree(WriterContext *ctx)
     FreeColorSpaceTable(ctx);
     FreePatternTable(ctx);
     TextDocumentFree(ctx);
+    FreeAnnotationList(ctx);
 }
 // Level 0 first: the text state resets the level that is current.
 void ContentPageBegin(WriterContext *ctx)
 {
     BeginContentLevels(ctx);
     TextPageBegin(ctx);
+    ClearAnnotationList(ctx);
 }
 // The text object is closed before the saved levels are restored.
 void ContentPageEnd(WriterContext *ctx)
@@ -43,11 +47,12 @@ void ContentWritePageResources(WriterContext *ctx)
     WritePageColorSpaces(ctx);
     WritePagePatterns(ctx);
 }
-void ContentWritePageEntries(WriterContext *) {}
+void ContentWritePageEntries(WriterContext *ctx) { WritePageAnnots(ctx); }
 void ContentDocumentEnd(WriterContext *ctx)
 {
     TextDocumentEnd(ctx);
     WriteColorSpaceObjects(ctx);
+    WriteAnnotations(ctx);
 }
 void ContentSaveLevel(WriterContext *ctx, int from, int to) { TextSaveLevel(ctx, from, to); }
 void ContentSetParameter(WriterContext *ctx, const char *name, float value) { TextSetParameter(ctx, name, value); }
