@@ -173,6 +173,14 @@ void WriteBytes(WriterContext *ctx, const void *bytes, size_t n)
         ob->current += n;
         return;
     }
+    // zlib counts in 32 bits: feed larger blocks in pieces.
+    constexpr size_t kPiece = size_t(1) << 30;
+    if (n > kPiece) {
+        const auto *p = static_cast<const unsigned char *>(bytes);
+        for (size_t done = 0; done < n && ob->compressing; done += kPiece)
+            WriteBytes(ctx, p + done, std::min(kPiece, n - done));
+        return;
+    }
     z_stream &zs = ob->zs;
     zs.next_in = static_cast<Bytef *>(const_cast<void *>(bytes));
     zs.avail_in = uInt(n);
@@ -182,7 +190,7 @@ void WriteBytes(WriterContext *ctx, const void *bytes, size_t n)
             return;
         }
         zs.next_out = ob->current;
-        zs.avail_out = uInt(ob->end - ob->current);
+        zs.avail_out = uInt(std::min<size_t>(size_t(ob->end - ob->current), kPiece));
         int rc = deflate(&zs, Z_NO_FLUSH);
         TakeDeflateOutput(ctx);
         if (rc != Z_OK && rc != Z_BUF_ERROR) {
@@ -283,7 +291,7 @@ void EndStreamBody(WriterContext *ctx)
                 break;
             }
             zs.next_out = ob->current;
-            zs.avail_out = uInt(ob->end - ob->current);
+            zs.avail_out = uInt(std::min<size_t>(size_t(ob->end - ob->current), size_t(1) << 30));
             int rc = deflate(&zs, Z_FINISH);
             TakeDeflateOutput(ctx);
             if (rc == Z_STREAM_END)
