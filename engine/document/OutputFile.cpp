@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "DocumentEnd.h"
@@ -74,6 +75,22 @@ FILE *OpenTemporary(WriterContext *ctx, const char *name, char **tempName)
     return nullptr;
 }
 
+// The file a finished document replaces: the name itself, or for a
+// symbolic link the file it points to, so that the link stays a link (as
+// it would when the file was written through it). Owned by the context.
+char *ReplacementTarget(WriterContext *ctx, const char *name)
+{
+    struct stat link;
+    if (lstat(name, &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char *resolved = realpath(name, nullptr)) {
+            char *copy = WriterDuplicate(ctx, resolved);
+            std::free(resolved);
+            return copy;
+        }
+    }
+    return WriterDuplicate(ctx, name);
+}
+
 }  // namespace
 
 int OpenOutput(WriterContext *ctx, const char *name)
@@ -103,7 +120,12 @@ int OpenOutput(WriterContext *ctx, const char *name)
         struct stat target;
         bool special = stat(name, &target) == 0 && !S_ISREG(target.st_mode);
         // Devices and pipes are written directly; they cannot be replaced.
-        file = special ? std::fopen(name, "wb") : OpenTemporary(ctx, name, &tempName);
+        if (special) {
+            file = std::fopen(name, "wb");
+        } else if (char *target = ReplacementTarget(ctx, name)) {
+            file = OpenTemporary(ctx, target, &tempName);
+            WriterFree(ctx, target);
+        }
     }
     char *nameCopy = file ? WriterDuplicate(ctx, name) : nullptr;
     if (!nameCopy) {
@@ -152,10 +174,12 @@ void CloseOutputFile(WriterContext *ctx)
     }
     if (ctx->tempName) {
         bool keep = !ctx->failed && ctx->documentEnded && ctx->outputName;
-        if (keep && std::rename(ctx->tempName, ctx->outputName) != 0) {
+        char *target = keep ? ReplacementTarget(ctx, ctx->outputName) : nullptr;
+        if (keep && (!target || std::rename(ctx->tempName, target) != 0)) {
             ReportFailure(ctx, kErrorShortWrite, "the finished file could not be put in place");
             keep = false;
         }
+        WriterFree(ctx, target);
         if (!keep)
             unlink(ctx->tempName);
         WriterFree(ctx, ctx->tempName);

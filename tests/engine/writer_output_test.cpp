@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -61,6 +63,23 @@ TEST(WriterOutput, AFailedWriteIsReportedByTheCloseAndKeepsTheOldFile)
     EXPECT_EQ(1, CloseWriterContext(ctx));
     EXPECT_TRUE(testkit::CheckWithQpdf(path).ok);
     EXPECT_EQ(std::vector<std::string>{"out.pdf"}, Listing(dir.path()));
+}
+
+TEST(WriterOutput, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    testkit::TempDir dir;
+    std::string real = dir.file("real.pdf"), link = dir.file("link.pdf");
+    ASSERT_TRUE(testkit::WriteFile(real, "old"));
+    ASSERT_EQ(0, symlink(real.c_str(), link.c_str()));
+    WriterContext *ctx = CreateWriter(link.c_str(), 14);
+    ASSERT_NE(nullptr, ctx);
+    OnePage(ctx);
+    EXPECT_EQ(1, CloseWriterContext(ctx));
+    struct stat st;
+    ASSERT_EQ(0, lstat(link.c_str(), &st));
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(1, testkit::PageCount(real));
+    EXPECT_EQ((std::vector<std::string>{"link.pdf", "real.pdf"}), Listing(dir.path()));
 }
 
 TEST(WriterOutput, AFullDeviceFailsTheClose)
