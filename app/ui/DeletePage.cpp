@@ -1,0 +1,214 @@
+#include "DeletePage.h"
+
+#include "AppNames.h"
+#include "FileOps.h"
+#include "ThemedButton.h"
+#include "UiServices.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const std::vector<int> kModeRadios = {1004, 1005, 1007};
+
+QLineEdit *NumberBox(QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setMaximumWidth(80);
+    return box;
+}
+
+bool EndsWithPdf(const QString &path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
+    : CJobPageBase(services, profile, tolvane::kDeleteSection, 1014, QStringLiteral("Delete"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(8);
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
+    auto *sourceBox = Bind(1028, new QLineEdit(this));
+    sourceBox->setReadOnly(true);
+    source->addWidget(sourceBox, 1);
+    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
+    layout->addLayout(source);
+    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+
+    auto *modes = new QGridLayout;
+    modes->addWidget(Bind(1004, new QRadioButton(QStringLiteral("Delete the page"), this)), 0, 0);
+    modes->addWidget(Bind(1017, NumberBox(this)), 0, 1);
+    modes->addWidget(Bind(1005, new QRadioButton(QStringLiteral("Delete pages from"), this)), 1, 0);
+    auto *span = new QHBoxLayout;
+    span->addWidget(Bind(1006, NumberBox(this)));
+    span->addWidget(new QLabel(QStringLiteral("to"), this));
+    span->addWidget(Bind(1018, NumberBox(this)));
+    span->addStretch(1);
+    modes->addLayout(span, 1, 1, 1, 2);
+    modes->addWidget(Bind(1007, new QRadioButton(QStringLiteral("Delete specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(Bind(1035, new QLineEdit(this)), 2, 1, 1, 2);
+    modes->setColumnStretch(2, 1);
+    layout->addLayout(modes);
+
+    layout->addWidget(Bind(1009, new QCheckBox(QStringLiteral("Overwrite original PDF file"), this)));
+    auto *output = new QHBoxLayout;
+    output->addWidget(new QLabel(QStringLiteral("Output file:"), this));
+    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
+    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
+    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
+    layout->addLayout(output);
+
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
+    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
+    actions->addStretch(1);
+    actions->addWidget(m_pAction);
+    layout->addLayout(actions);
+    layout->addWidget(m_pProgress);
+    layout->addStretch(1);
+
+    InitCommonControls();
+    for (int id : kModeRadios)
+        OnClicked(id, [this] { OnMode(); });
+    OnClicked(1009, [this] { OnOverwrite(); });
+    OnClicked(1031, [this] { OnBrowseOutput(); });
+    LoadSettings();
+}
+
+CDeletePage::~CDeletePage()
+{
+    SavePageSettings();
+}
+
+void CDeletePage::DoDataExchange(DataExchange &dx)
+{
+    dx.Radio(kModeRadios, m_nMode);
+    dx.Check(1009, m_bOverwrite);
+    dx.Text(1029, m_strOutput);
+    dx.Text(1017, m_strPage);
+    dx.Text(1006, m_strFrom);
+    dx.Text(1018, m_strTo);
+    dx.Text(1035, m_strRange);
+}
+
+void CDeletePage::LoadPageSettings()
+{
+    const tolvane::DeletePageSettings s = m_profile.LoadDeletePage();
+    m_nMode = s.mode;
+    m_bOverwrite = s.overwrite ? 1 : 0;
+    m_strOutput = QFile::decodeName(QByteArray::fromStdString(s.path));
+    m_strPage = QString::fromStdString(s.page);
+    m_strFrom = QString::fromStdString(s.from);
+    m_strTo = QString::fromStdString(s.to);
+    m_strRange = QString::fromStdString(s.range);
+    UpdateData(false);
+}
+
+void CDeletePage::SavePageSettings()
+{
+    UpdateData(true);
+    tolvane::DeletePageSettings s;
+    s.mode = m_nMode < 0 ? 0 : m_nMode;
+    s.overwrite = m_bOverwrite == 1;
+    s.path = PathBytes(m_strOutput);
+    s.page = m_strPage.toStdString();
+    s.from = m_strFrom.toStdString();
+    s.to = m_strTo.toStdString();
+    s.range = m_strRange.toStdString();
+    m_profile.SaveDeletePage(s);
+}
+
+void CDeletePage::OnMode()
+{
+    m_nMode = CheckedRadio(kModeRadios);
+    EnableByMode();
+}
+
+void CDeletePage::OnOverwrite()
+{
+    EnableByMode();
+}
+
+void CDeletePage::EnableByMode()
+{
+    if (IsBusy())
+        return;
+    EnableItem(1017, m_nMode == 0);
+    EnableItem(1006, m_nMode == 1);
+    EnableItem(1018, m_nMode == 1);
+    EnableItem(1035, m_nMode == 2);
+    const bool overwrite = IsChecked(1009);
+    EnableItem(1029, !overwrite);
+    EnableItem(1031, !overwrite);
+}
+
+std::vector<int> CDeletePage::InputIds() const
+{
+    return {1030, 1004, 1005, 1007, 1017, 1006, 1018, 1035, 1009, 1029, 1031};
+}
+
+void CDeletePage::OnBrowseOutput()
+{
+    QString path = m_services.SaveFileName(window(), appnames::kProduct, GetItemText(1029),
+                                           QStringLiteral("PDF File (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!EndsWithPdf(path))
+        path += QLatin1String(".pdf");
+    SetItemText(1029, path);
+}
+
+QString CDeletePage::InvalidOutputMessage()
+{
+    return QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"");
+}
+
+bool CDeletePage::CheckOutputFile(const std::string &path)
+{
+    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
+    // "/x.pdf" at the least: a name, not just the extension.
+    if (p.size() < 6 || p[0] != u'/' || !EndsWithPdf(p) || p[p.size() - 5] == u'/')
+        return false;
+    if (!tolvane::CreatePathDirectories(path))
+        return false;
+    return !QFileInfo(p).isDir();
+}
+
+CJobPageBase::Job CDeletePage::PrepareJob()
+{
+    UpdateData(true);
+    const std::string output = PathBytes(m_strOutput);
+    // The rule holds for the box also when the source is overwritten.
+    if (!CheckOutputFile(output)) {
+        m_services.MessageBox(window(), InvalidOutputMessage(), appnames::kProduct, UiServices::Icon::Error);
+        return {};
+    }
+    tolvane::DeleteJobInputs in;
+    in.source = PathBytes(GetItemText(1028));
+    in.outputPath = output;
+    in.overwrite = m_bOverwrite == 1;
+    in.mode = m_nMode < 0 ? 0 : m_nMode;
+    in.pageText = m_strPage.toStdString();
+    in.fromText = m_strFrom.toStdString();
+    in.toText = m_strTo.toStdString();
+    in.listText = m_strRange.toStdString();
+    in.password = m_szPassword;
+    in.watermark = m_watermark;
+    in.info = m_docInfo;
+    return [in](tolvane::JobSink &sink) { tolvane::DeleteJob(in, sink).RunDelete(); };
+}

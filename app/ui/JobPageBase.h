@@ -1,0 +1,117 @@
+// What the Split and Delete pages share: choosing and probing the source
+// (with the password prompt), the Watermark and Information buttons, the
+// "Open" button, the page-list key filter, and running one job at a time
+// on a worker thread while the page shows its busy state.
+//
+// Threads: everything here runs on the UI thread except the job itself.
+// The job gets its own copy of the inputs, taken on the UI thread before
+// the worker starts, and talks back only through a JobSink whose calls
+// post to this page without waiting; the page joins the worker when the
+// job has ended and before it is destroyed.
+#pragma once
+
+#include "JobSink.h"
+#include "PageBase.h"
+#include "Settings.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+class CThemeHelper;
+class CThemedButton;
+class QProgressBar;
+class UiServices;
+
+class CJobPageBase : public CPageBase {
+    Q_OBJECT
+public:
+    // A job as the worker runs it: the inputs are already bound.
+    using Job = std::function<void(tolvane::JobSink &)>;
+
+    CJobPageBase(UiServices &services, const tolvane::Profile &profile, const char *section, int actionId,
+                 const QString &actionCaption, QWidget *parent);
+    ~CJobPageBase() override;
+
+    // How the worker runs a job; by default it just runs it. Tests wrap it
+    // to hold a real job at a chosen moment (to press Stop mid-job).
+    using JobRunner = std::function<void(const Job &, tolvane::JobSink &)>;
+    void SetJobRunner(JobRunner runner) { m_runJob = std::move(runner); }
+
+    bool IsBusy() const { return m_bBusy.load() != 0; }
+    bool IsStopRequested() const { return m_bStop.load() != 0; }
+    const tolvane::WatermarkSettings &Watermark() const { return m_watermark; }
+    const tolvane::DocInfoSettings &DocInfo() const { return m_docInfo; }
+
+    // Opens a source the way the Browse button does once a file is chosen:
+    // probes it (with the remembered password, then the Password dialog),
+    // and on success shows it and its page count. false when the file was
+    // refused (a warning has been shown).
+    bool OpenSource(const QString &path);
+    int SourcePageCount() const { return m_nPageCount; }
+
+protected:
+    // Builds the page's controls shared by both pages into the derived
+    // layout: call once from the derived constructor after binding its
+    // own controls, then call LoadSettings.
+    void InitCommonControls();
+    void LoadSettings();
+
+    // Derived pages: their own settings keys, output check and job.
+    virtual void LoadPageSettings() = 0;
+    virtual void SavePageSettings() = 0;
+    // Enables each mode's box for the checked mode (idle state).
+    virtual void EnableByMode() = 0;
+    // The controls the busy state disables.
+    virtual std::vector<int> InputIds() const = 0;
+    // Checks box 1029 and returns the job to run, or an empty job after
+    // showing why the output path was refused.
+    virtual Job PrepareJob() = 0;
+
+    // Handlers.
+    void OnBrowseSource();
+    void OnWatermark();
+    void OnInformation();
+    void OnOpenOutput();
+    void OnAction();
+    void OnShowWindow(bool show) override;
+
+    // The key filter of the page-list box 1035.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    void Warn(const QString &text);
+    // Turns a text into what the engine takes: the bytes of the local
+    // file-name encoding for paths, UTF-8 for everything else.
+    static std::string PathBytes(const QString &path);
+
+    UiServices &m_services;
+    const tolvane::Profile &m_profile;
+    const char *m_section;
+    int m_nMode = -1;
+    int m_nPageCount = 0;
+    std::string m_szPassword;
+    tolvane::WatermarkSettings m_watermark;
+    tolvane::DocInfoSettings m_docInfo;
+    CThemedButton *m_pAction = nullptr;
+    QProgressBar *m_pProgress = nullptr;
+
+private:
+    class PostingSink;
+
+    void ReloadOptionSettings();
+    void EnterBusy();
+    void LeaveBusy();
+    void OnJobEnded();
+    void SendJobBusy(bool busy);
+    void JoinWorker();
+
+    int m_actionId;
+    QString m_actionCaption;
+    CThemeHelper *m_pThemeHelper;
+    // Set and cleared on the UI thread, read by the worker's sink.
+    std::atomic<int> m_bBusy{0};
+    std::atomic<int> m_bStop{0};
+    std::thread m_worker;
+    JobRunner m_runJob;
+};

@@ -1,0 +1,187 @@
+#include "SplitPage.h"
+
+#include "AppNames.h"
+#include "FileOps.h"
+#include "ThemedButton.h"
+#include "UiServices.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const std::vector<int> kModeRadios = {1025, 1026, 1027};
+
+}  // namespace
+
+CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
+    : CJobPageBase(services, profile, tolvane::kSplitSection, 1037, QStringLiteral("Split"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(8);
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
+    auto *sourceBox = Bind(1028, new QLineEdit(this));
+    sourceBox->setReadOnly(true);
+    source->addWidget(sourceBox, 1);
+    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
+    layout->addLayout(source);
+    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+
+    auto *modes = new QGridLayout;
+    modes->addWidget(Bind(1025, new QRadioButton(QStringLiteral("Split the document into single pages"), this)), 0, 0,
+                     1, 3);
+    modes->addWidget(Bind(1026, new QRadioButton(QStringLiteral("Split by every"), this)), 1, 0);
+    auto *every = Bind(1036, new QLineEdit(this));
+    every->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), every));
+    every->setMaximumWidth(80);
+    modes->addWidget(every, 1, 1);
+    modes->addWidget(new QLabel(QStringLiteral("pages"), this), 1, 2);
+    modes->addWidget(Bind(1027, new QRadioButton(QStringLiteral("Extract specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(Bind(1035, new QLineEdit(this)), 2, 1, 1, 2);
+    modes->setColumnStretch(2, 1);
+    layout->addLayout(modes);
+
+    auto *output = new QHBoxLayout;
+    output->addWidget(new QLabel(QStringLiteral("Output folder:"), this));
+    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
+    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
+    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
+    layout->addLayout(output);
+    layout->addWidget(Bind(1034, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
+                      Qt::AlignLeft);
+
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
+    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
+    actions->addStretch(1);
+    actions->addWidget(m_pAction);
+    layout->addLayout(actions);
+    layout->addWidget(m_pProgress);
+    layout->addStretch(1);
+
+    InitCommonControls();
+    for (int id : kModeRadios)
+        OnClicked(id, [this] { OnMode(); });
+    OnClicked(1031, [this] { OnBrowseOutput(); });
+    OnClicked(1034, [this] { OnUseSourceFolder(); });
+    LoadSettings();
+}
+
+CSplitPage::~CSplitPage()
+{
+    SavePageSettings();
+}
+
+void CSplitPage::DoDataExchange(DataExchange &dx)
+{
+    dx.Radio(kModeRadios, m_nMode);
+    dx.Text(1029, m_strOutput);
+    dx.Text(1036, m_strEvery);
+    dx.Text(1035, m_strRange);
+}
+
+void CSplitPage::LoadPageSettings()
+{
+    const tolvane::SplitPageSettings s = m_profile.LoadSplitPage();
+    m_nMode = s.mode;
+    m_strOutput = QFile::decodeName(QByteArray::fromStdString(s.path));
+    m_strEvery = QString::fromStdString(s.every);
+    m_strRange = QString::fromStdString(s.range);
+    UpdateData(false);
+}
+
+void CSplitPage::SavePageSettings()
+{
+    UpdateData(true);
+    tolvane::SplitPageSettings s;
+    s.mode = m_nMode < 0 ? 0 : m_nMode;
+    s.path = PathBytes(m_strOutput);
+    s.every = m_strEvery.toStdString();
+    s.range = m_strRange.toStdString();
+    m_profile.SaveSplitPage(s);
+}
+
+void CSplitPage::OnMode()
+{
+    m_nMode = CheckedRadio(kModeRadios);
+    EnableByMode();
+}
+
+void CSplitPage::EnableByMode()
+{
+    if (IsBusy())
+        return;
+    EnableItem(1036, m_nMode == 1);
+    EnableItem(1035, m_nMode == 2);
+}
+
+std::vector<int> CSplitPage::InputIds() const
+{
+    return {1030, 1025, 1026, 1027, 1036, 1035, 1029, 1031, 1034};
+}
+
+void CSplitPage::OnBrowseOutput()
+{
+    QString folder = m_services.FolderName(window(), QStringLiteral("Please select an output folder..."),
+                                           GetItemText(1029));
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    SetItemText(1029, folder);
+}
+
+void CSplitPage::OnUseSourceFolder()
+{
+    const QString source = GetItemText(1028);
+    const int slash = source.lastIndexOf(u'/');
+    if (slash >= 0)
+        SetItemText(1029, source.left(slash + 1));
+}
+
+QString CSplitPage::InvalidOutputMessage()
+{
+    return QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/pdfsplit/\"");
+}
+
+bool CSplitPage::CheckOutputFolder(std::string &folder)
+{
+    if (folder.empty() || folder[0] != '/')
+        return false;
+    if (folder.back() != '/')
+        folder += '/';
+    if (!tolvane::CreatePathDirectories(folder))
+        return false;
+    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(folder))).isDir();
+}
+
+CJobPageBase::Job CSplitPage::PrepareJob()
+{
+    UpdateData(true);
+    std::string folder = PathBytes(m_strOutput);
+    if (!CheckOutputFolder(folder)) {
+        m_services.MessageBox(window(), InvalidOutputMessage(), appnames::kProduct, UiServices::Icon::Error);
+        return {};
+    }
+    tolvane::SplitJobInputs in;
+    in.source = PathBytes(GetItemText(1028));
+    in.outputFolder = folder;
+    in.mode = m_nMode < 0 ? 0 : m_nMode;
+    in.everyText = m_strEvery.toStdString();
+    in.pageListText = m_strRange.toStdString();
+    in.password = m_szPassword;
+    in.watermark = m_watermark;
+    in.info = m_docInfo;
+    return [in](tolvane::JobSink &sink) { tolvane::SplitJob(in, sink).RunSplit(); };
+}

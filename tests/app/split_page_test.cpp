@@ -1,0 +1,416 @@
+// The Split page driven as a user would: choose a source through the
+// (scripted) chooser, with the password prompt for a protected one, pick a
+// mode and an output folder, press Split, watch the busy state, press
+// Stop, and find the outputs.
+#include "PageTestKit.h"
+#include "ScriptedServices.h"
+#include "SplitPage.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Lets the real job run, but holds it inside its first progress report
+// until the user has pressed Stop (or ten seconds have passed).
+class HoldingSink : public tolvane::JobSink {
+public:
+    explicit HoldingSink(tolvane::JobSink &inner) : inner_(inner) {}
+    void Progress(int percent) override
+    {
+        inner_.Progress(percent);
+        if (held_)
+            return;
+        held_ = true;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!inner_.StopRequested() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    bool StopRequested() override { return inner_.StopRequested(); }
+    void Warning(const std::string &message) override { inner_.Warning(message); }
+
+private:
+    tolvane::JobSink &inner_;
+    bool held_ = false;
+};
+
+QStringList FilesIn(const std::string &folder)
+{
+    return QDir(QString::fromStdString(folder)).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class SplitPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void browseShowsThePageCount()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("five.pdf"), 5);
+        QVERIFY(!src.empty());
+        CSplitPage page(services, tp.profile);
+        QVERIFY(!Button(page, 1037)->isEnabled());
+
+        services.openFiles.enqueue(QString::fromStdString(src));
+        Click(page, 1030);
+        QCOMPARE(services.boxes.size(), 0);
+        QCOMPARE(Edit(page, 1028)->text(), QString::fromStdString(src));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("1047"))->text(), QStringLiteral("PageCount: 5"));
+        QVERIFY(Button(page, 1037)->isEnabled());
+        QCOMPARE(services.choosers[0].title, QStringLiteral("Velmora PDF Tolvane"));
+        QCOMPARE(services.choosers[0].filter, QStringLiteral("PDF Files (*.pdf)"));
+
+        // The next Browse starts where the last source was.
+        Click(page, 1030);
+        QCOMPARE(services.choosers[1].start, QString::fromStdString(src));
+    }
+
+    void browseRefusesWhatIsNotAPdf()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        CSplitPage page(services, tp.profile);
+        services.openFiles.enqueue(QString::fromStdString(testkit::FixturePath("not-a-pdf.pdf")));
+        Click(page, 1030);
+        QCOMPARE(services.BoxTexts(), QStringList{QStringLiteral("Please input valid pdf file.")});
+        QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
+        QCOMPARE(services.boxes[0].icon, UiServices::Icon::Warning);
+        QVERIFY(Edit(page, 1028)->text().isEmpty());
+        QVERIFY(!Button(page, 1037)->isEnabled());
+    }
+
+    void protectedSourceAsksForThePassword()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeProtectedSource(tp.Path("locked.pdf"), 4, "user-pw", "owner-pw");
+        QVERIFY(!src.empty());
+        {
+            CSplitPage page(services, tp.profile);
+            QString prompt;
+            WhenModal([&](CDialogBase &dlg) {
+                prompt = dlg.findChild<QLabel *>(QStringLiteral("1038"))->text();
+                Edit(dlg, 1039)->setText(QStringLiteral("user-pw"));
+                Click(dlg, CDialogBase::IDOK);
+            });
+            QVERIFY(page.OpenSource(QString::fromStdString(src)));
+            QCOMPARE(prompt, QStringLiteral("'%1' is protected. Please enter a Document Open Password")
+                                 .arg(QString::fromStdString(src)));
+            QCOMPARE(page.SourcePageCount(), 4);
+            QVERIFY(services.boxes.isEmpty());
+        }
+        QCOMPARE(tp.profile.LoadPassword(), std::string("user-pw"));
+
+        // Remembered: a new page opens it without asking, and splits it.
+        CSplitPage again(services, tp.profile);
+        QVERIFY(again.OpenSource(QString::fromStdString(src)));
+        QVERIFY(services.boxes.isEmpty());
+        Click(again, 1025);
+        Edit(again, 1029)->setText(QString::fromStdString(tp.Path("out/")));
+        Click(again, 1037);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.IsBusy(), 30000);
+        QCOMPARE(FilesIn(tp.Path("out")).size(), 4);
+    }
+
+    void wrongOrCancelledPasswordIsRefused_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("wrong") << false;
+    }
+    void wrongOrCancelledPasswordIsRefused()
+    {
+        QFETCH(bool, cancel);
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeProtectedSource(tp.Path("locked.pdf"), 2, "user-pw", "owner-pw");
+        QVERIFY(!src.empty());
+        CSplitPage page(services, tp.profile);
+        WhenModal([&](CDialogBase &dlg) {
+            Edit(dlg, 1039)->setText(QStringLiteral("not-it"));
+            Click(dlg, cancel ? CDialogBase::IDCANCEL : CDialogBase::IDOK);
+        });
+        QVERIFY(!page.OpenSource(QString::fromStdString(src)));
+        QCOMPARE(services.BoxTexts(),
+                 QStringList{QStringLiteral(
+                     "This file is password protected. Please enter valid password to open this Document.")});
+        QVERIFY(!Button(page, 1037)->isEnabled());
+    }
+
+    void splitsInEachMode_data()
+    {
+        QTest::addColumn<int>("sourcePages");
+        QTest::addColumn<int>("radio");
+        QTest::addColumn<QString>("every");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<int>>("pageCounts");
+        QTest::newRow("single pages") << 3 << 1025 << "10" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
+                                      << QList<int>{1, 1, 1};
+        QTest::newRow("every 2 of 5") << 5 << 1026 << "2" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
+                                      << QList<int>{2, 2, 1};
+        QTest::newRow("every 0 is every 1") << 2 << 1026 << "0" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf"}
+                                            << QList<int>{1, 1};
+        QTest::newRow("extract") << 5 << 1027 << "10" << "3,1-2,3" << QStringList{"src_extract.pdf"} << QList<int>{3};
+        QTest::newRow("one-page source") << 1 << 1027 << "10" << "5" << QStringList{"src_0001.pdf"} << QList<int>{1};
+        QTest::newRow("bad list writes nothing") << 3 << 1027 << "10" << "2-x" << QStringList{} << QList<int>{};
+    }
+    void splitsInEachMode()
+    {
+        QFETCH(int, sourcePages);
+        QFETCH(int, radio);
+        QFETCH(QString, every);
+        QFETCH(QString, list);
+        QFETCH(QStringList, files);
+        QFETCH(QList<int>, pageCounts);
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("src.pdf"), sourcePages);
+        CSplitPage page(services, tp.profile);
+        QVERIFY(page.OpenSource(QString::fromStdString(src)));
+        Click(page, radio);
+        Edit(page, 1036)->setText(every);
+        Edit(page, 1035)->setText(list);
+        // A folder that isn't there yet is made.
+        const std::string out = tp.Path("split/here");
+        Edit(page, 1029)->setText(QString::fromStdString(out));
+        Click(page, 1037);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(services.boxes.isEmpty());
+        QCOMPARE(FilesIn(out), files);
+        for (int i = 0; i < files.size(); ++i) {
+            const std::string file = out + "/" + files[i].toStdString();
+            QCOMPARE(testkit::PageCount(file), pageCounts[i]);
+            const testkit::QpdfCheck check = testkit::CheckWithQpdf(file);
+            QVERIFY2(check.ok, check.output.c_str());
+        }
+        if (radio == 1027 && sourcePages == 5)
+            QCOMPARE(PageTexts(out + "/src_extract.pdf"),
+                     (QStringList{"In a form", "Page one", "Page two (compressed)"}));
+        QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Split"));
+        QVERIFY(!page.findChild<QProgressBar *>(QStringLiteral("1033"))->isVisible());
+    }
+
+    void invalidOutputFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("relative") << "out/";
+        QTest::newRow("empty") << "";
+        QTest::newRow("windows style") << "C:\\pdfsplit\\";
+    }
+    void invalidOutputFolderIsRefused()
+    {
+        QFETCH(QString, folder);
+        TempProfile tp;
+        ScriptedServices services;
+        CSplitPage page(services, tp.profile);
+        QVERIFY(page.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 2))));
+        Edit(page, 1029)->setText(folder);
+        // A second press while the message is up only asks for a stop.
+        services.onMessageBox = [&](const ScriptedServices::Box &) {
+            QVERIFY(page.IsBusy());
+            Click(page, 1037);
+            QVERIFY(page.IsStopRequested());
+        };
+        Click(page, 1037);
+        QCOMPARE(services.BoxTexts(),
+                 QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/pdfsplit/\"")});
+        QCOMPARE(services.boxes[0].icon, UiServices::Icon::Error);
+        QVERIFY(!page.IsBusy());
+        QVERIFY(!page.IsStopRequested());
+        QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Split"));
+        QVERIFY(Button(page, 1030)->isEnabled());
+    }
+
+    void busyStateAndStopMidJob()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("src.pdf"), 6);
+        CSplitPage page(services, tp.profile);
+        page.SetJobRunner([](const CJobPageBase::Job &job, tolvane::JobSink &sink) {
+            HoldingSink holding(sink);
+            job(holding);
+        });
+        QVERIFY(page.OpenSource(QString::fromStdString(src)));
+        Click(page, 1025);
+        const std::string out = tp.Path("out/");
+        Edit(page, 1029)->setText(QString::fromStdString(out));
+        Click(page, 1037);
+
+        QVERIFY(page.IsBusy());
+        QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Stop"));
+        for (int id : {1030, 1025, 1026, 1027, 1036, 1035, 1029, 1031, 1034})
+            QVERIFY2(!page.GetDlgItem(id)->isEnabled(), qPrintable(QString::number(id)));
+        for (int id : {1002, 1003, 1032, 1037})
+            QVERIFY2(page.GetDlgItem(id)->isEnabled(), qPrintable(QString::number(id)));
+        QTRY_COMPARE(page.findChild<QProgressBar *>(QStringLiteral("1033"))->value(), 16);
+
+        Click(page, 1037);  // Stop
+        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        // The page being written when Stop came is finished; no other.
+        QCOMPARE(FilesIn(out), QStringList{"src_0001.pdf"});
+        QVERIFY(testkit::CheckWithQpdf(out + "src_0001.pdf").ok);
+        QVERIFY(!page.IsStopRequested());
+        QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Split"));
+        QVERIFY(Button(page, 1030)->isEnabled());
+        QVERIFY(!Edit(page, 1036)->isEnabled());
+
+        // The stale press is gone: the next job runs to its end.
+        page.SetJobRunner(nullptr);
+        Click(page, 1037);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QCOMPARE(FilesIn(out).size(), 6);
+    }
+
+    void pageListBoxTakesOnlyListCharacters()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        CSplitPage page(services, tp.profile);
+        Click(page, 1027);
+        QLineEdit *list = Edit(page, 1035);
+        list->clear();
+        QTest::keyClicks(list, QStringLiteral("1,5-7a b;9"));
+        QCOMPARE(list->text(), QStringLiteral("1,5-79"));
+        QTest::keyClick(list, Qt::Key_1, Qt::ShiftModifier);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QCOMPARE(list->text(), QStringLiteral("1,5-7"));
+    }
+
+    void modeEnablesItsBox()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        CSplitPage page(services, tp.profile);
+        Click(page, 1025);
+        QVERIFY(!Edit(page, 1036)->isEnabled() && !Edit(page, 1035)->isEnabled());
+        Click(page, 1026);
+        QVERIFY(Edit(page, 1036)->isEnabled() && !Edit(page, 1035)->isEnabled());
+        Click(page, 1027);
+        QVERIFY(!Edit(page, 1036)->isEnabled() && Edit(page, 1035)->isEnabled());
+    }
+
+    void outputFolderChoices()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        QVERIFY(QDir().mkpath(QString::fromStdString(tp.Path("in"))));
+        const std::string src = MakeSource(tp.Path("in/src.pdf"), 1);
+        QVERIFY(!src.empty());
+        CSplitPage page(services, tp.profile);
+        services.folders.enqueue(QString::fromStdString(tp.Path("picked")));
+        Click(page, 1031);
+        QCOMPARE(services.choosers.last().title, QStringLiteral("Please select an output folder..."));
+        QCOMPARE(Edit(page, 1029)->text(), QString::fromStdString(tp.Path("picked/")));
+        QVERIFY(page.OpenSource(QString::fromStdString(src)));
+        Click(page, 1034);
+        QCOMPARE(Edit(page, 1029)->text(), QString::fromStdString(tp.Path("in/")));
+        // "Open" hands an existing folder to the desktop as a local path.
+        Click(page, 1032);
+        QCOMPARE(services.openedUrls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(tp.Path("in/")))});
+        Edit(page, 1029)->setText(QStringLiteral("$(touch /tmp/x)"));
+        Click(page, 1032);
+        QCOMPARE(services.openedUrls.size(), 1);
+    }
+
+    void settingsRoundTripThroughProfile()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        {
+            CSplitPage page(services, tp.profile);
+            // Defaults: single pages, N 10, list 1, the documents folder.
+            QVERIFY(Button(page, 1025)->isChecked());
+            QCOMPARE(Edit(page, 1036)->text(), QStringLiteral("10"));
+            QCOMPARE(Edit(page, 1035)->text(), QStringLiteral("1"));
+            QCOMPARE(Edit(page, 1029)->text(), QString::fromStdString(tp.home + "/My Doc/"));
+            Click(page, 1026);
+            Edit(page, 1036)->setText(QStringLiteral("4"));
+            Edit(page, 1035)->setText(QStringLiteral("2-3,9"));
+            Edit(page, 1029)->setText(QStringLiteral("/srv/out, with comma/"));
+            page.resize(560, 380);
+            SaveScreenshot(page, QStringLiteral("split_page"));
+        }
+        const tolvane::SplitPageSettings s = tp.profile.LoadSplitPage();
+        QCOMPARE(s.mode, 1);
+        QCOMPARE(s.every, std::string("4"));
+        QCOMPARE(s.range, std::string("2-3,9"));
+        QCOMPARE(s.path, std::string("/srv/out, with comma/"));
+        CSplitPage again(services, tp.profile);
+        QVERIFY(Button(again, 1026)->isChecked());
+        QVERIFY(Edit(again, 1036)->isEnabled());
+        QCOMPARE(Edit(again, 1029)->text(), QStringLiteral("/srv/out, with comma/"));
+    }
+
+    void watermarkedOutputKeepsTheChosenInformation()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        tolvane::WatermarkSettings w;
+        w.enabled = true;
+        w.text = "TOLVANEMARK";
+        w.position = 8;
+        QVERIFY(tp.profile.SaveWatermark(tolvane::kSplitSection, w));
+        tolvane::DocInfoSettings info;
+        info.useInfo = true;
+        info.title = "Chosen title";
+        info.author = "Chosen author";
+        QVERIFY(tp.profile.SaveDocInfo(tolvane::kSplitSection, info));
+
+        CSplitPage page(services, tp.profile);
+        QVERIFY(page.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
+        Click(page, 1027);
+        Edit(page, 1035)->setText(QStringLiteral("2"));
+        Edit(page, 1029)->setText(QString::fromStdString(tp.Path("out")));
+        Click(page, 1037);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        const std::string out = tp.Path("out/src_extract.pdf");
+        const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
+        QVERIFY2(check.ok, check.output.c_str());
+        const QString text = QString::fromStdString(testkit::PdfText(out));
+        QVERIFY(text.contains(QStringLiteral("Page two")));
+        const auto fields = testkit::PdfInfo(out);
+        QCOMPARE(fields.at("Title"), std::string("Chosen title"));
+        QCOMPARE(fields.at("Author"), std::string("Chosen author"));
+    }
+
+    void watermarkDialogChangesReachTheNextJob()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        CSplitPage page(services, tp.profile);
+        QVERIFY(!page.Watermark().enabled);
+        WhenModal([&](CDialogBase &dlg) {
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Watermark"));
+            Click(dlg, 1031);
+            Edit(dlg, 1032)->setText(QStringLiteral("CONFIDENTIAL"));
+            Click(dlg, CDialogBase::IDOK);
+        });
+        Click(page, 1002);
+        QVERIFY(page.Watermark().enabled);
+        QCOMPARE(page.Watermark().text, std::string("CONFIDENTIAL"));
+        // Stored for the Split page only.
+        QVERIFY(tp.profile.LoadWatermark(tolvane::kSplitSection).enabled);
+        QVERIFY(!tp.profile.LoadWatermark(tolvane::kDeleteSection).enabled);
+
+        WhenModal([&](CDialogBase &dlg) {
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Information"));
+            Click(dlg, 1009);
+            Edit(dlg, 1013)->setText(QStringLiteral("A title"));
+            Click(dlg, CDialogBase::IDOK);
+        });
+        Click(page, 1003);
+        QVERIFY(page.DocInfo().useInfo);
+        QCOMPARE(page.DocInfo().title, std::string("A title"));
+    }
+};
+
+QTEST_MAIN(SplitPageTest)
+#include "split_page_test.moc"
