@@ -22,7 +22,7 @@ constexpr int32_t kKidsPerNode = 10;
 void WriteCatalog(WriterContext *ctx, int32_t rootId)
 {
     const CatalogSettings &c = ctx->catalog;
-    int32_t id = BeginObject(ctx, 0);
+    int32_t id = BeginObject(ctx, c.copiedCatalog ? c.copiedCatalogId : 0);
     if (c.copiedCatalog) {
         // A source's catalog, with our page tree spliced in after its "<<".
         const char *text = c.copiedCatalog;

@@ -1,7 +1,7 @@
 // Stand-ins for document operations that other modules of the engine
-// provide: drawing on pages, editing pages of an opened source, and the
-// encryption options. Each returns "not done" so that a caller never takes
-// a missing feature for a success.
+// provide: drawing on pages and editing pages of an opened source. Each
+// returns "not done" so that a caller never takes a missing feature for a
+// success.
 //
 // FOR THE OWNERS: when your module lands the real function, delete its
 // stand-in here in the same commit (a duplicate definition won't link).
@@ -34,6 +34,3 @@ int PdfDocument::PlayDrawing(StampCanvas *canvas)
 
 // Drawing: one text stamp.
 int PdfDocument::DrawTextStamp(const TextStamp *) { return 0; }
-
-// Security: options 177 and 313.
-int PdfDocument::SetSecurityOption(int, intptr_t, int, const char *, const char *) { return 0; }

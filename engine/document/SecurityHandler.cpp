@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "OutputBuffer.h"
 #include "WriterInternal.h"
@@ -325,6 +326,36 @@ void AesEncryptObjectData(WriterContext *ctx, int length, unsigned char *, unsig
     crypto::SecureWipe(key, sizeof key);
     if (total)
         *total += int(n) - length;
+}
+
+std::string EncryptedStringHex(WriterContext *ctx, int32_t number, int32_t generation, const void *bytes, size_t n)
+{
+    const EncryptionSettings &e = ctx->encryption;
+    std::vector<uint8_t> data(crypto::AesEncryptedLength(n));
+    if (n)
+        std::memcpy(data.data(), bytes, n);
+    size_t length = n;
+    uint8_t key[16];
+    if (e.mode == 3) {
+        uint8_t iv[16];
+        crypto::AesObjectKey(e.fileKey, e.keyLength, number, generation, key);
+        RandomBytes(ctx, iv, sizeof iv);
+        length = crypto::AesEncryptObject(key, iv, data.data(), n, data.data());
+    } else if (e.mode != 0) {
+        crypto::Rc4State state;
+        crypto::Rc4Init(&state, crypto::Rc4ObjectKey(e.fileKey, e.keyLength, number, generation, key), key);
+        crypto::Rc4Crypt(&state, n, data.data(), data.data());
+        crypto::SecureWipe(&state, sizeof state);
+    }
+    crypto::SecureWipe(key, sizeof key);
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    hex.reserve(2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        hex += digits[data[i] >> 4];
+        hex += digits[data[i] & 15];
+    }
+    return hex;
 }
 
 void WriteEncryptDictionary(WriterContext *ctx)

@@ -104,6 +104,10 @@ void Rc4CryptObjectData(WriterContext *ctx, const unsigned char *in, int length,
 // bytes; `work` is not needed and may be NULL.
 void AesEncryptObjectData(WriterContext *ctx, int length, unsigned char *work, unsigned char *data, int number,
                           int generation, int *total);
+// The bytes encrypted for object `number` (offset included) and
+// `generation` as upper-case hex digits, for text written later (a copied
+// catalog). Leaves the output buffer's RC4 state alone.
+std::string EncryptedStringHex(WriterContext *ctx, int32_t number, int32_t generation, const void *bytes, size_t n);
 // Random bytes from the context's random source, else the system's.
 // False (the document failed) when none could be had.
 bool RandomBytes(WriterContext *ctx, unsigned char *out, size_t n);

@@ -174,6 +174,9 @@ struct CatalogSettings {
     // bytes). When set it is written as our catalog with /Pages spliced in.
     char *copiedCatalog;
     int32_t copiedCatalogLength;
+    // The object id the copied catalog is written under, reserved when its
+    // text is made so that its strings can be encrypted for it (0 = none).
+    int32_t copiedCatalogId;
 };
 
 // What the page copier takes over from a source besides the pages.

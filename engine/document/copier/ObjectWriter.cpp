@@ -67,6 +67,12 @@ void ObjectWriter::Name(std::string_view name)
 
 void ObjectWriter::String(const std::string &bytes)
 {
+    if (toText_ && ctx_->encryption.mode != 0 && textObjectId_ > 0) {
+        buffer_ += '<';
+        buffer_ += EncryptedStringHex(ctx_, int32_t(ObjectNumber(ctx_, textObjectId_)), 0, bytes.data(), bytes.size());
+        buffer_ += '>';
+        return;
+    }
     if (!toText_ && ctx_->encryption.mode != 0) {
         buffer_ += '<';
         Flush();
@@ -210,10 +216,12 @@ void ObjectWriter::WriteObject(int32_t id, const SourceValue &value)
     EndObject();
 }
 
-std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip)
+std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,
+                                        int32_t objectId)
 {
     Flush();
     toText_ = true;
+    textObjectId_ = objectId;
     buffer_ += "<<";
     for (const SourceEntry &e : dict.entries) {
         if (skip && skip(e.key))
@@ -224,6 +232,7 @@ std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::fun
     }
     buffer_ += " >>";
     toText_ = false;
+    textObjectId_ = 0;
     std::string out;
     out.swap(buffer_);
     return out;

@@ -29,9 +29,11 @@ public:
     // dropped). Records the object's offset first.
     void WriteObject(int32_t id, const SourceValue &value);
     // The text of a dictionary "<< ... >>", without a key that `skip`
-    // rejects, for the catalog (written later by the writer, so no
-    // encryption of its strings is possible here).
-    std::string DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip);
+    // rejects, for the catalog (written later by the writer). In an
+    // encrypted output its strings are encrypted for object `objectId`,
+    // the id it will be written under.
+    std::string DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,
+                               int32_t objectId = 0);
 
     // Entries of a dictionary in progress, for callers that assemble one.
     void Raw(std::string_view text) { buffer_.append(text); }
@@ -53,6 +55,7 @@ private:
     std::string buffer_;
     int32_t objectId_ = 0;      // object whose strings are being written
     bool toText_ = false;       // DictionaryText: collect, don't write
+    int32_t textObjectId_ = 0;  // DictionaryText: the id the text will be written under
 };
 
 }  // namespace tolvane

@@ -326,12 +326,14 @@ int PageCopier::CopyCatalog(WriterContext *ctx, const ReaderDocument &source)
         return 0;
     const CopyOptions &opt = ctx->copy;
     CopyWalk walk(ctx, source, -1);
+    if (!ctx->catalog.copiedCatalogId)
+        ctx->catalog.copiedCatalogId = AllocObjectId(ctx);
     const std::string text = walk.Writer().DictionaryText(root, [&opt](std::string_view key) {
         return key == "Pages" || (key == "Outlines" && !opt.outlines) || (key == "Threads" && !opt.threads) ||
                (key == "AcroForm" && !opt.acroForm) || (key == "Metadata" && !opt.metadata) ||
                (key == "ViewerPreferences" && !opt.viewerPreferences) ||
                (key == "StructTreeRoot" && !opt.structTreeRoot);
-    });
+    }, ctx->catalog.copiedCatalogId);
     walk.Drain();
     char *copy = static_cast<char *>(WriterAlloc(ctx, text.size() + 1, "copied catalog"));
     if (!copy)
