@@ -202,8 +202,10 @@ TEST(EncryptedOutput, OptionKindsAndFlagsReachTheDictionary)
                               "extract for any purpose", "modify document assembly", "modify forms",
                               "modify annotations", "modify other"}},
         {1, 0x7ff8, 2, "40", -3904, {}},
-        {5, 1, 2, "40", -1852, {}},
-        {40, 7, 2, "40", -4, {}},
+        {5, 1, 2, "40", -1852, {"print low resolution", "print high resolution"}},
+        {40, 7, 2, "40", -4, {"print low resolution", "print high resolution", "extract for accessibility",
+                              "extract for any purpose", "modify document assembly", "modify forms",
+                              "modify annotations", "modify other"}},
     };
     const std::vector<std::string> lines = {"print low resolution",  "print high resolution",    "extract for accessibility",
                                             "extract for any purpose", "modify document assembly", "modify forms",
@@ -223,8 +225,6 @@ TEST(EncryptedOutput, OptionKindsAndFlagsReachTheDictionary)
         EXPECT_EQ(c.R, rep.R);
         EXPECT_EQ(c.length, rep.length);
         EXPECT_EQ(c.P, rep.P);
-        if (c.R == 2)
-            continue;  // revision 2 has no separate lines for the later bits
         for (const std::string &line : lines) {
             bool want = std::find(c.allowed.begin(), c.allowed.end(), line) != c.allowed.end();
             EXPECT_NE(std::string::npos, rep.text.find(line + ": " + (want ? "allowed" : "not allowed"))) << line;
