@@ -18,14 +18,15 @@
 #include "PdfText.h"
 #include "StringWriters.h"
 #include "WriterInternal.h"
+#include "annots/Annotations.h"
 
 namespace {
 
 using pdftext::KeyValue;
 using pdftext::Span;
 
-// Page of the page table that marks an edit, not a new page: BeginStreamObject
-// wants a page, EndPage must never write one.
+// The page id of an edit: content streams need an open page, but an edit
+// has no page object of ours (EndPage is never called for it).
 constexpr int32_t kEditPageId = -1;
 
 bool ParseNumberText(const std::string &text, double &value)
@@ -150,61 +151,22 @@ bool MergePageResources(UpdateSession &s, int page, std::string &pageText)
     return true;
 }
 
-// Takes what the content modules would write into a new page's dictionary
-// (such as "/Annots[...] ") as text.
-std::string TakePageEntries(WriterContext *ctx)
-{
-    OutputBuffer *document = ctx->output;
-    WriterWriteFn write = ctx->writeFn;
-    ctx->output = nullptr;
-    ctx->writeFn = nullptr;
-    std::string text;
-    if (OutputBuffer::Open(ctx)) {
-        ContentWritePageEntries(ctx);
-        text.assign(reinterpret_cast<const char *>(ctx->output->start),
-                    size_t(ctx->output->current - ctx->output->start));
+// Indirect /Annots arrays as this update has them.
+struct AnnotsArrays : AnnotsArrayReader {
+    UpdateSession &session;
+    explicit AnnotsArrays(UpdateSession &s) : session(s) {}
+    bool ReadArray(int num, int gen, std::string &text) override
+    {
+        return session.CurrentText(num, gen, text) && !text.empty() && text[0] == '[';
     }
-    OutputBuffer::Free(ctx);
-    ctx->output = document;
-    ctx->writeFn = write;
-    return text;
-}
+};
 
-// New page entries merged into the page: array values (/Annots) are
-// joined with the page's own array, inline or behind a reference; other
-// keys take our value.
-bool MergePageEntries(UpdateSession &s, std::string &pageText)
+// An Info slot's bytes as the reader's values are compared with them: 8-bit
+// text without its NUL, UTF-16BE with its two.
+std::string SlotBytes(const char *value)
 {
-    std::string entries = TakePageEntries(s.ctx);
-    if (entries.find_first_not_of(" \r\n\t") == std::string::npos)
-        return true;
-    std::string wrapped = "<<" + entries + ">>";
-    std::string_view w(wrapped);
-    for (const KeyValue &e : pdftext::DictionaryEntries(w, pdftext::FindDictionary(w))) {
-        std::string key(e.key.in(w)), value(e.value.in(w));
-        std::string_view pv(pageText);
-        KeyValue own = pdftext::FindKey(pv, pdftext::FindDictionary(pv), key);
-        if (!value.empty() && value[0] == '[' && own.key.found()) {
-            std::string ownValue(own.value.in(pv));
-            int num = 0, gen = 0;
-            bool indirect = pdftext::ParseReference(ownValue, num, gen);
-            std::string array = ownValue;
-            if (indirect && !s.CurrentText(num, gen, array))
-                return false;
-            if (!array.empty() && array[0] == '[') {
-                size_t close = array.rfind(']');
-                std::string joined = array.substr(0, close) + " " + value.substr(1);
-                if (indirect) {
-                    s.rewritten[num] = UpdateSession::Rewritten{gen, joined};
-                    MarkObjectModified(s.ctx, num);
-                    continue;
-                }
-                value = joined;
-            }
-        }
-        pageText = pdftext::SetKey(pageText, pdftext::FindDictionary(pageText), key, value);
-    }
-    return true;
+    const auto *b = reinterpret_cast<const unsigned char *>(value);
+    return std::string(value, b[0] == 0xFE && b[1] == 0xFF ? TextLength(value) : std::strlen(value));
 }
 
 void WriteRewrittenObject(WriterContext *ctx, int num, const UpdateSession::Rewritten &r,
@@ -246,7 +208,7 @@ void WriteInfo(UpdateSession &s, std::vector<std::pair<int, std::pair<int64_t, i
             continue;
         std::string key = std::string("/") + e->key;
         auto known = s.sourceInfo.find(e->key);
-        if (fromSource && known != s.sourceInfo.end() && known->second == std::string(e->value, TextLength(e->value)))
+        if (fromSource && known != s.sourceInfo.end() && known->second == SlotBytes(e->value))
             continue;
         std::string_view tv(text);
         text = pdftext::RemoveKey(tv, pdftext::FindDictionary(tv), key);
@@ -458,7 +420,8 @@ int EndPageEdit(WriterContext *ctx, int page)
     array += "]";
     text = pdftext::SetKey(text, pdftext::FindDictionary(text), "/Contents", array);
 
-    if (!MergePageResources(*s, page, text) || !MergePageEntries(*s, text)) {
+    AnnotsArrays arrays(*s);
+    if (!MergePageResources(*s, page, text) || !MergeAnnotsIntoPage(ctx, text, &arrays)) {
         // The page stays as it was; the new streams are left unused.
         ReportError(ctx, kErrorBadValue, "EndPageEdit: the page's resources cannot be read");
         return 0;
@@ -474,14 +437,12 @@ using XrefList = std::vector<std::pair<int, std::pair<int64_t, int>>>;
 
 // Pages appended to the source: our /Pages leaves hang under the source's
 // page-tree root, after its own kids.
-bool WriteAppendedPages(UpdateSession &s, XrefList &xref)
+bool WriteAppendedPages(UpdateSession &s)
 {
     WriterContext *ctx = s.ctx;
     if (ctx->pageCount == 0)
         return true;
-    std::string_view rv;
-    std::string root;
-    std::string catalog;
+    std::string root, catalog;
     UpdateSource::Ref rootRef, pagesRef;
     if (!s.source.Resolve(s.source.TrailerValue("/Root"), catalog, &rootRef))
         return false;
@@ -490,7 +451,7 @@ bool WriteAppendedPages(UpdateSession &s, XrefList &xref)
     if (!pages.key.found() || !pdftext::ParseReference(pages.value.in(cv), pagesRef.num, pagesRef.gen) ||
         !s.CurrentText(pagesRef.num, pagesRef.gen, root))
         return false;
-    rv = root;
+    std::string_view rv(root);
     Span dict = pdftext::FindDictionary(rv);
     KeyValue kids = pdftext::FindKey(rv, dict, "/Kids");
     KeyValue count = pdftext::FindKey(rv, dict, "/Count");
@@ -521,7 +482,6 @@ bool WriteAppendedPages(UpdateSession &s, XrefList &xref)
                            FormatString(ctx, "%d", int(total) + ctx->pageCount));
     s.rewritten[pagesRef.num] = UpdateSession::Rewritten{pagesRef.gen, root};
     MarkObjectModified(ctx, pagesRef.num);
-    (void)xref;
     return true;
 }
 
@@ -557,7 +517,7 @@ int EndUpdate(WriterContext *ctx, std::string &bytes)
 
     ContentDocumentEnd(ctx);
     XrefList xref;
-    if (!WriteAppendedPages(*s, xref))
+    if (!WriteAppendedPages(*s))
         ReportFailure(ctx, kErrorBadValue, "the source's page tree cannot be extended");
 
     int32_t newInfoId = 0;

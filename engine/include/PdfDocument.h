@@ -175,6 +175,10 @@ private:
     // The opened-source branch of Add (modes 1 and other), in the update
     // writer's files.
     int AddToSource(StampCanvas *canvas, int mode, int page);
+    // The rewritten copy of a source that cannot take an update in place,
+    // opened as the temporary document (in the page-editing files). 1, or
+    // the failing result of making or opening it.
+    int MakeRewrittenCopy();
     // The encryption options (177, 313), in the security handler's files.
     int SetSecurityOption(int code, intptr_t value, int flags, const char *text1, const char *text2);
     int FinishOpen(std::unique_ptr<tolvane::ReaderDocument> reader, int *progress);
