@@ -209,3 +209,52 @@ TEST(Annotations, MergeIntoARewrittenPage)
 }
 
 }  // namespace
+
+#include "PdfDocument.h"
+#include "UpdateSession.h"
+
+namespace {
+
+// A page rewritten by an update keeps its link and form field and gains
+// ours; a local link names the source's own page object.
+TEST(Annotations, LinksOnAPageRewrittenByAnUpdate)
+{
+    testkit::TempDir dir;
+    std::string path = dir.file("edit.pdf");
+    ASSERT_TRUE(testkit::WriteFile(path, testkit::ReadFile(testkit::FixturePath("src-annots.pdf"))));
+    {
+        PdfDocument doc;
+        ASSERT_EQ(doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+        WriterContext *ctx = doc.Writer();
+        ASSERT_NE(ctx, nullptr);
+        ASSERT_TRUE(BeginUpdateSession(ctx, path.c_str()));
+        ASSERT_EQ(BeginPageEdit(ctx, 1), 1);
+        SetBorderStyle(ctx, "solid", 0);
+        AddWebLink(ctx, 10, 200, 100, 220, "https://example.com/new");
+        AddLocalLink(ctx, 10, 230, 100, 250, 1, "fitpage");
+        ASSERT_EQ(EndPageEdit(ctx, 1), 1);
+        std::string update;
+        ASSERT_EQ(EndUpdate(ctx, update), 1);
+        ASSERT_TRUE(AppendToFile(path.c_str(), int64_t(testkit::ReadFile(path).size()), update));
+        doc.Close();
+    }
+    auto check = testkit::CheckWithQpdf(path);
+    ASSERT_TRUE(check.ok) << check.output;
+    auto urls = testkit::Run({"pdfinfo", "-url", path}).out;
+    EXPECT_NE(urls.find("http://example.org/"), std::string::npos) << urls;
+    EXPECT_NE(urls.find("https://example.com/new"), std::string::npos) << urls;
+    std::string json = testkit::Run({"qpdf", "--json=2", "--json-key=qpdf", path}).out;
+    std::string compact = std::regex_replace(json, std::regex(R"(\s+)"), "");
+    std::smatch annots;
+    ASSERT_TRUE(std::regex_search(compact, annots, std::regex(R"re("/Annots":\[([^\]]*)\])re")));
+    EXPECT_EQ(std::count(annots[1].first, annots[1].second, 'R'), 4) << annots[1];
+    // Whitespace is squeezed out above: "5 0 R" reads "50R".
+    EXPECT_NE(annots[1].str().find("\"50R\",\"60R\""), std::string::npos) << annots[1];
+    // Our local link and the source's outline item both lead to page 1.
+    std::string dest = "\"/Dest\":[\"30R\",\"/Fit\"]";
+    size_t first = compact.find(dest);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(compact.find(dest, first + 1), std::string::npos);
+}
+
+}  // namespace

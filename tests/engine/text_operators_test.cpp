@@ -8,6 +8,7 @@
 
 #include "TextPage.h"
 #include "fonts/FontLookup.h"
+#include "GraphicsState.h"
 #include "text/TextOperators.h"
 #include "text/TextState.h"
 
@@ -68,6 +69,11 @@ TEST(TextOperators, GoldenBytes)
          "BT /F$0 10 Tf 1 0 0 1 7 8 Tm 10 TL (Q)Tj "},
         {"show at with no text only moves", [](WriterContext *c) { ShowTextAt(c, nullptr, 7, 8); Show(c, ""); },
          ""},
+        {"a text object opened by a setter restores our position",
+         [](WriterContext *c) {
+             SetTextPos(c, 100, 50); SaveGraphicsState(c); RestoreGraphicsState(c); SetFont(c, 0, 10);
+             Show(c, "A"); },
+         "BT 1 0 0 1 100 50 Tm ET q Q BT 1 0 0 1 100 50 Tm /F$0 10 Tf 10 TL (A)Tj "},
         {"bytes above 127 pass as they are", [](WriterContext *c) { SetFont(c, 0, 10); Show(c, "caf\xE9\x80"); },
          "BT /F$0 10 Tf 10 TL (caf\xE9\x80)Tj "},
     };
@@ -146,7 +152,7 @@ TEST(TextOperators, DecorationLinesAreStrokedOutsideTheTextObject)
     Show(page.ctx, "AB");
     // Width 13.89; thickness 50 x 10 / 1000; underline at 200 - 1, strike
     // at 200 + 683 x 10 / 1000 / 2 - 1.
-    EXPECT_EQ(page.Take(), "ET q 0.5 w 0 J [] 0 d 100 199 m 113.89 199 l S Q q 0.5 w 0 J [] 0 d 100 202.415 m "
+    EXPECT_EQ(page.Take(), "ET q 0.5 w 100 199 m 113.89 199 l S Q q 0.5 w 100 202.415 m "
                            "113.89 202.415 l S Q BT 1 0 0 1 100 200 Tm 10 TL (AB)Tj ");
     SetUnderline(page.ctx, 0);
     SetStrikeout(page.ctx, 0);
@@ -155,8 +161,15 @@ TEST(TextOperators, DecorationLinesAreStrokedOutsideTheTextObject)
     page.Mark();
     Show(page.ctx, "A");
     // Overline at y + ascent - offset, offset = (-1 + 2).
-    std::string over = "ET q 0.5 w 0 J [] 0 d 113.89 205.83 m 121.11 205.83 l S Q BT ";
+    std::string over = "ET q 0.5 w 113.89 205.83 m 121.11 205.83 l S Q BT ";
     EXPECT_EQ(page.Take().substr(0, over.size()), over);
+    // A dashed, round-capped state around the text does not reach the line.
+    SetDash(page.ctx, 3, 1);
+    SetLineCap(page.ctx, 1);
+    page.Mark();
+    Show(page.ctx, "A");
+    std::string solid = page.Take();
+    EXPECT_EQ(solid.substr(0, 25), "ET q 0.5 w 0 J [] 0 d 121") << solid;
     // A CJK font gets no lines.
     int c = FindFont(page.ctx, "HeiseiMin-W3", "UniJIS-UCS2-H", 0);
     SetFont(page.ctx, c, 10);
@@ -179,6 +192,25 @@ TEST(TextOperators, ParametersReachTheTextState)
     Errors().clear();
     EXPECT_EQ(GetParameterValue(page.ctx, "ascender", 7), 0);
     EXPECT_TRUE(HasError(9));
+}
+
+TEST(TextOperators, SaveLevelsKeepTheirOwnTextState)
+{
+    Page page;
+    ASSERT_EQ(FindFont(page.ctx, "Times-Roman", "host", 0), 0);
+    SetFont(page.ctx, 0, 10);
+    SetCharSpacing(page.ctx, 2);
+    SaveGraphicsState(page.ctx);
+    EXPECT_EQ(GetCurrentFontSize(page.ctx), 10);  // copied into the new level
+    SetFont(page.ctx, 0, 20);
+    SetCharSpacing(page.ctx, 5);
+    RestoreGraphicsState(page.ctx);
+    EXPECT_EQ(GetCurrentFontSize(page.ctx), 10);
+    EXPECT_EQ(GetParameterValue(page.ctx, "charspacing", 0), 2);
+    page.Mark();
+    Show(page.ctx, "a");
+    // "Q" closed the text object: the show opens a new one with the matrix.
+    EXPECT_EQ(page.Take(), "BT 1 0 0 1 0 0 Tm 10 TL 2 Tc (a)Tj ");
 }
 
 }  // namespace

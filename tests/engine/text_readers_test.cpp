@@ -215,3 +215,36 @@ TEST(TextReaders, DecorationLinesRenderWhereExpected)
 }
 
 }  // namespace
+
+#include "GraphicsState.h"
+
+namespace {
+
+// A font change that opens a new text object after the old one was
+// closed: the string still lands where the engine put the text position.
+TEST(TextReaders, AShowAfterAFontChangeLandsAtTheTextPosition)
+{
+    testkit::TempDir dir;
+    std::string path = dir.file("position.pdf");
+    {
+        Page page(path, 400, 400);
+        int times = FindFont(page.ctx, "Times-Roman", "host", 0);
+        int helv = FindFont(page.ctx, "Helvetica", "host", 0);
+        SetFont(page.ctx, times, 20);
+        ShowTextAt(page.ctx, "First", 100, 300);
+        SaveGraphicsState(page.ctx);  // closes the text object
+        RestoreGraphicsState(page.ctx);
+        SetFont(page.ctx, helv, 20);
+        Show(page.ctx, " Second");
+        ASSERT_EQ(page.Close(), 1);
+    }
+    ASSERT_TRUE(testkit::CheckWithQpdf(path).ok);
+    std::vector<Word> words = BboxWords(path);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[1].text, "Second");
+    // "First" in Times-Roman and a Helvetica space at 20 points before it.
+    EXPECT_NEAR(words[1].xMin, 100 + (556 + 278 + 333 + 389 + 278) * 0.02 + 278 * 0.02, 0.05);
+    EXPECT_NEAR(words[1].yMax, words[0].yMax, 1);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "Objects.h"
 #include "OutputBuffer.h"
 #include "StringWriters.h"
+#include "UpdateSession.h"
 #include "WriterInternal.h"
 #include "annots/Annotations.h"
 
@@ -39,25 +40,41 @@ void WriteRect(WriterContext *ctx, const Annotation &a)
     WriteBorder(ctx, a);
 }
 
-// The object number of page n of this document, 0 when there is none.
-long PageObject(WriterContext *ctx, const AnnotationList &list, int page)
+struct PageRef {
+    long number = 0;  // 0: the document has no such page
+    int generation = 0;
+};
+
+// Page n of this document: in an update of an opened file the source's
+// pages come first (under their own numbers), then the pages appended.
+PageRef PageObject(WriterContext *ctx, int page)
 {
-    if (list.sourcePageObject)
-        if (long n = list.sourcePageObject(page))
-            return n;
+    PageRef ref;
+    if (UpdateSession *s = GetUpdateSession(ctx)) {
+        UpdateSource::Ref source;
+        if (page >= 1 && page <= s->source.PageCount()) {
+            if (s->source.PageRef(page, source)) {
+                ref.number = source.num;
+                ref.generation = source.gen;
+            }
+            return ref;
+        }
+        page -= s->source.PageCount();
+    }
     if (page >= 1 && page <= ctx->pageCount && ctx->pageIds && ctx->pageIds[page] > 0)
-        return long(ObjectNumber(ctx, ctx->pageIds[page]));
-    return 0;
+        ref.number = long(ObjectNumber(ctx, ctx->pageIds[page]));
+    return ref;
 }
 
-void WriteLocalLink(WriterContext *ctx, long page, const Annotation &a)
+void WriteLocalLink(WriterContext *ctx, PageRef page, const Annotation &a)
 {
     WriteText(ctx, "/Subtype/Link ");
     WriteRect(ctx, a);
-    static const char *const kDest[] = {"/Dest[%ld 0 R /XYZ null null 0] ", "/Dest[%ld 0 R /Fit] ",
-                                        "/Dest[%ld 0 R /FitH 0] ", "/Dest[%ld 0 R /FitV 0] ",
-                                        "/Dest[%ld 0 R /FitB] "};
-    WriteFormat(ctx, kDest[a.destination >= 0 && a.destination < 5 ? a.destination : 0], page);
+    static const char *const kDest[] = {"/Dest[%ld %d R /XYZ null null 0] ", "/Dest[%ld %d R /Fit] ",
+                                        "/Dest[%ld %d R /FitH 0] ", "/Dest[%ld %d R /FitV 0] ",
+                                        "/Dest[%ld %d R /FitB] "};
+    WriteFormat(ctx, kDest[a.destination >= 0 && a.destination < 5 ? a.destination : 0], page.number,
+                page.generation);
 }
 
 // "/F" and a file name: literal, or encrypted hex for this object.
@@ -107,8 +124,8 @@ void WriteAnnotations(WriterContext *ctx)
         return;
     for (const Annotation &a : list->pending) {
         BeginObject(ctx, a.objectId);
-        long page = a.kind == kAnnotLocalLink ? PageObject(ctx, *list, a.page) : 0;
-        if (a.kind == kAnnotLocalLink && !page) {
+        PageRef page = a.kind == kAnnotLocalLink ? PageObject(ctx, a.page) : PageRef{};
+        if (a.kind == kAnnotLocalLink && !page.number) {
             // A link to a page the document never got leads nowhere. Its
             // place in the page's /Annots is taken by a null object: a link
             // without a destination makes some readers crash.

@@ -4,7 +4,6 @@
 // it ends, and written as objects when the document (or update) ends.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,9 +44,6 @@ struct AnnotationList {
     std::vector<Annotation> page;     // the open page's, in the order added
     std::vector<Annotation> pending;  // listed on a written page, objects not written yet
     AnnotationBorder border;          // what the next annotation gets
-    // For a document that updates an opened file: the object number of
-    // source page n (1-based), 0 when unknown. Set by the update writer.
-    std::function<long(int page)> sourcePageObject;
 };
 
 // Life cycle, through the content hooks.

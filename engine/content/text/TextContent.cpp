@@ -12,7 +12,7 @@ TextState *BeginTextSetter(WriterContext *ctx, int mask, const char *function)
     return CurrentTextState(ctx);
 }
 
-bool InContentScope(const WriterContext *ctx) { return (CurrentScope(ctx) & (kScopeContent | kScopePath)) != 0; }
+bool InContentScope(const WriterContext *ctx) { return (CurrentScope(ctx) & (kTextScopePage | kScopePath)) != 0; }
 
 bool ContentStreamReady(WriterContext *ctx, const char *function)
 {

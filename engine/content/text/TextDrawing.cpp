@@ -1,18 +1,25 @@
 // What the text operators need of the graphics side: the current point and
 // the decoration strokes.
-#include "Formatter.h"
-#include "OutputBuffer.h"
+#include "GraphicsState.h"
 #include "text/TextContent.h"
 
-void ZeroCurrentPoint(WriterContext *) {}
+void ZeroCurrentPoint(WriterContext *ctx)
+{
+    if (GraphicsState *g = CurrentGraphicsState(ctx))
+        g->currentX = g->currentY = 0;
+}
 
 void StrokeDecoration(WriterContext *ctx, float width, float x1, float x2, float y)
 {
-    // A line is a path, which text objects cannot hold.
-    EndTextObject(ctx);
-    // Cap and dash are set explicitly: the line must be solid and end at
-    // the string's ends whatever the surrounding content chose. q/Q keep
-    // every change local to the line.
-    WriteFormat(ctx, "q %f w 0 J [] 0 d %f %f m %f %f l S Q ", double(width), double(x1), double(y), double(x2),
-                double(y));
+    // Paths cannot be drawn inside a text object; SaveGraphicsState closes
+    // it. Cap and dash are set so the line is solid and ends at the
+    // string's ends whatever the content around it chose.
+    SaveGraphicsState(ctx);
+    SetLineWidth(ctx, width);
+    SetLineCap(ctx, 0);
+    SetDash(ctx, 0, 0);
+    MoveTo(ctx, x1, y);
+    LineTo(ctx, x2, y);
+    Stroke(ctx);
+    RestoreGraphicsState(ctx);
 }

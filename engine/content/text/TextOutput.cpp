@@ -78,7 +78,7 @@ void Advance(WriterContext *ctx, const char *text, size_t length)
 // content stream and a current font.
 TextState *BeginShow(WriterContext *ctx, const char *function)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, function);
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, function);
     if (!t || !ContentStreamReady(ctx, function))
         return nullptr;
     if (!FontOf(ctx, t->font)) {
@@ -92,7 +92,7 @@ TextState *BeginShow(WriterContext *ctx, const char *function)
 
 void SetTextPos(WriterContext *ctx, float x, float y)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "SetTextPos");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "SetTextPos");
     if (!t || !ContentStreamReady(ctx, "SetTextPos"))
         return;
     t->tm[4] = t->lm[4] = x;
@@ -102,7 +102,7 @@ void SetTextPos(WriterContext *ctx, float x, float y)
 
 void SetFont(WriterContext *ctx, int font, float size)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "SetFont");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "SetFont");
     if (!t)
         return;
     FontRecord *f = FontOf(ctx, font);
@@ -124,7 +124,7 @@ void SetFont(WriterContext *ctx, int font, float size)
 
 int GetCurrentFont(WriterContext *ctx)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "GetCurrentFont");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "GetCurrentFont");
     if (!t)
         return -1;
     if (t->font < 0)
@@ -134,7 +134,7 @@ int GetCurrentFont(WriterContext *ctx)
 
 float GetCurrentFontSize(WriterContext *ctx)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "GetCurrentFontSize");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "GetCurrentFontSize");
     if (!t)
         return 0;
     if (t->font < 0)
@@ -162,7 +162,7 @@ float MeasureText(WriterContext *ctx, const char *text, size_t length, int font,
 
 float StringWidth(WriterContext *ctx, const char *text, size_t length, int font, float size)
 {
-    if (!BeginTextSetter(ctx, kScopeMeasure, "StringWidth"))
+    if (!BeginTextSetter(ctx, kTextScopeMeasure, "StringWidth"))
         return 0;
     if (!text || (!length && !*text))
         return 0;
@@ -198,7 +198,7 @@ void Show(WriterContext *ctx, const char *text) { ShowText(ctx, text, 0); }
 
 void ContinueText(WriterContext *ctx, const char *text)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "ContinueText");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "ContinueText");
     if (!t || !ContentStreamReady(ctx, "ContinueText"))
         return;
     if (!text)
@@ -226,7 +226,7 @@ void ContinueText(WriterContext *ctx, const char *text)
 
 void ShowTextAt(WriterContext *ctx, const char *text, float x, float y)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "ShowTextAt");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "ShowTextAt");
     if (!t)
         return;
     if (!text) {

@@ -66,15 +66,30 @@ void BeginTextObject(WriterContext *ctx, int writeMatrix)
     TextStack *s = GetTextStack(ctx);
     if (!s)
         return;
+    TextState *t = CurrentTextState(ctx);
     if (ctx->contentMode != kContentModeText) {
         s->pageUsedText = 1;
         ctx->contentMode = kContentModeText;
         s->spacingWritten = 0;
         WriteText(ctx, "BT ");
         ZeroCurrentPoint(ctx);
+        // "BT" puts the reader's matrices back to the identity. Ours may
+        // hold a position from an earlier text object: it is written again,
+        // or the next string (after a font change, say) would be drawn at
+        // the origin while we measure it at our position. The reader's line
+        // matrix then starts there too.
+        static const float kIdentity[6] = {1, 0, 0, 1, 0, 0};
+        bool identity = true;
+        for (int i = 0; i < 6; ++i)
+            identity = identity && t->tm[i] == kIdentity[i];
+        if (!identity && writeMatrix != 1) {
+            writeMatrix = 1;
+            for (int i = 0; i < 6; ++i)
+                t->lm[i] = t->tm[i];
+        }
     }
     if (writeMatrix == 1) {
-        const float *m = CurrentTextState(ctx)->tm;
+        const float *m = t->tm;
         WriteFormat(ctx, "%f %f %f %f %f %f Tm ", double(m[0]), double(m[1]), double(m[2]), double(m[3]),
                     double(m[4]), double(m[5]));
     }
@@ -88,7 +103,7 @@ namespace {
 // next string, together with the leading.
 void SetSpacing(WriterContext *ctx, float value, float TextState::*field, const char *op, const char *name)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeDocumentAndContent, name);
+    TextState *t = BeginTextSetter(ctx, kTextScopeDocumentOrPage, name);
     if (!t)
         return;
     if (!InContentScope(ctx)) {
@@ -117,7 +132,7 @@ void SetWordSpacing(WriterContext *ctx, float value)
 
 void SetHorizScaling(WriterContext *ctx, float percent)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeDocumentAndContent, "SetHorizScaling");
+    TextState *t = BeginTextSetter(ctx, kTextScopeDocumentOrPage, "SetHorizScaling");
     if (!t)
         return;
     if (percent == 0)
@@ -135,7 +150,7 @@ void SetHorizScaling(WriterContext *ctx, float percent)
 
 void SetLeading(WriterContext *ctx, float value)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "SetLeading");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "SetLeading");
     if (!t || t->leading == value)
         return;
     t->leading = value;
@@ -144,7 +159,7 @@ void SetLeading(WriterContext *ctx, float value)
 
 void SetTextRise(WriterContext *ctx, float value)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "SetTextRise");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "SetTextRise");
     if (!t)
         return;
     if (!InContentScope(ctx)) {
@@ -160,7 +175,7 @@ void SetTextRise(WriterContext *ctx, float value)
 
 void SetTextRendering(WriterContext *ctx, int mode)
 {
-    TextState *t = BeginTextSetter(ctx, kScopeContent, "SetTextRendering");
+    TextState *t = BeginTextSetter(ctx, kTextScopePage, "SetTextRendering");
     if (!t)
         return;
     if (mode < 0 || mode > 7) {
@@ -178,7 +193,7 @@ namespace {
 
 void SetSwitch(WriterContext *ctx, int TextStack::*field, int on, const char *name)
 {
-    if (!BeginTextSetter(ctx, kScopeContent, name))
+    if (!BeginTextSetter(ctx, kTextScopePage, name))
         return;
     GetTextStack(ctx)->*field = on ? 1 : 0;
 }
