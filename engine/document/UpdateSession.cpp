@@ -391,32 +391,40 @@ int EndPageEdit(WriterContext *ctx, int page)
         return 0;
     }
 
-    // The page's own content runs between q and Q when we draw after it,
-    // so that what it leaves behind (a cm, a colour, a text mode) does not
-    // reach our drawing, whose state record assumes the defaults.
+    // Each group runs between q and Q when something follows it: the
+    // page's own content before our foreground, so that what it leaves
+    // behind (a cm, a colour, a text mode) does not reach our drawing,
+    // whose state record assumes the defaults; our background before the
+    // page's content, so that the page starts from the defaults it expects.
     std::string_view tv(text);
     KeyValue contents = pdftext::FindKey(tv, pdftext::FindDictionary(tv), "/Contents");
     std::vector<std::string> own;
     if (contents.key.found())
         own = OwnContents(*s, std::string(contents.value.in(tv)));
-    if (!after.empty() && !own.empty() && !s->wrapOpenId) {
+    bool wrapBefore = !before.empty() && (!own.empty() || !after.empty());
+    bool wrapOwn = !own.empty() && !after.empty();
+    if ((wrapBefore || wrapOwn) && !s->wrapOpenId) {
         s->wrapOpenId = WriteWrapStream(ctx, "q ");
         s->wrapCloseId = WriteWrapStream(ctx, " Q");
         if (!s->wrapOpenId || !s->wrapCloseId)
             return 0;
     }
     std::string array = "[ ";
+    auto add = [&](const std::string &ref) { array += ref + " "; };
+    if (wrapBefore)
+        add(Reference(ctx, s->wrapOpenId));
     for (int32_t id : before)
-        array += Reference(ctx, id) + " ";
-    bool wrap = !after.empty() && !own.empty();
-    if (wrap)
-        array += Reference(ctx, s->wrapOpenId) + " ";
+        add(Reference(ctx, id));
+    if (wrapBefore)
+        add(Reference(ctx, s->wrapCloseId));
+    if (wrapOwn)
+        add(Reference(ctx, s->wrapOpenId));
     for (const std::string &r : own)
-        array += r + " ";
-    if (wrap)
-        array += Reference(ctx, s->wrapCloseId) + " ";
+        add(r);
+    if (wrapOwn)
+        add(Reference(ctx, s->wrapCloseId));
     for (int32_t id : after)
-        array += Reference(ctx, id) + " ";
+        add(Reference(ctx, id));
     array += "]";
     text = pdftext::SetKey(text, pdftext::FindDictionary(text), "/Contents", array);
 

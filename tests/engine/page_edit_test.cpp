@@ -123,6 +123,8 @@ void ExpectSoundUpdate(const std::string &original, const std::string &path, con
     EXPECT_EQ("", info.err);
     auto text = testkit::Run({"pdftotext", "-upw", password, path, "-"});
     EXPECT_EQ("", text.err);
+    auto render = testkit::Run({"pdftoppm", "-upw", password, "-r", "10", path, path + "-render"});
+    EXPECT_EQ("", render.err);
 }
 
 TEST(PageEdit, ForegroundDrawingIgnoresWhatThePageLeavesBehind)
@@ -148,6 +150,24 @@ TEST(PageEdit, ForegroundDrawingIgnoresWhatThePageLeavesBehind)
     ExpectColour(after, 25, 35, 255, 0, 0);
     ExpectColour(after, 65, 35, 0, 0, 0);
     EXPECT_EQ("", DiffOutside(before, after, {{10, 20, 40, 50}, {50, 20, 80, 50}}));
+}
+
+TEST(PageEdit, BackgroundDrawingLeavesNothingBehindForThePage)
+{
+    // The page draws its blue half with the default matrix: a cm left by
+    // our background would move it.
+    testkit::TempDir dir;
+    std::string path = CopyFixture(dir, "edit-leak.pdf");
+    std::string original = testkit::ReadFile(path);
+    Draw draw = [](WriterContext *ctx) {
+        Translate(ctx, 0, 100);
+        Square(10, 50, 30, 1, 0, 0)(ctx);
+    };
+    ASSERT_EQ(1, DrawOnPages(path, {{1, draw}}, true));
+    ExpectSoundUpdate(original, path);
+    testkit::Image before = Render(testkit::FixturePath("edit-leak.pdf"), 1), after = Render(path, 1);
+    ExpectColour(after, 25, 35, 255, 0, 0);
+    EXPECT_EQ("", DiffOutside(before, after, {{10, 20, 40, 50}}));
 }
 
 TEST(PageEdit, PagesOfEveryShapeTakeForegroundAndBackground)
