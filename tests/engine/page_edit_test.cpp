@@ -127,6 +127,18 @@ void ExpectSoundUpdate(const std::string &original, const std::string &path, con
     EXPECT_EQ("", render.err);
 }
 
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
 TEST(PageEdit, ForegroundDrawingIgnoresWhatThePageLeavesBehind)
 {
     // The page leaves a cm of 60 60, a white fill and text mode 3 behind.
@@ -393,18 +405,6 @@ TEST(PageEdit, InfoStartsFromTheSourcesAndChangesOnlyWhatWasSet)
     EXPECT_EQ("New subject", testkit::PdfInfo(gen2)["Subject"]);  // a new Info object
 }
 
-std::vector<std::string> FilesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(folder.c_str())) {
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
 {
     testkit::TempDir dir;
@@ -432,6 +432,34 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     EXPECT_EQ(3, testkit::PageCount(path));
     for (int page = 1; page <= 2; page++)
         EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-objstm.pdf"), page, path, page, 72));
+}
+
+TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)
+{
+    testkit::TempDir dir;
+    std::string path = dir.file("secret.pdf");
+    auto made = testkit::Run({"qpdf", "--object-streams=generate", "--encrypt", "user", "owner", "128", "--use-aes=y",
+                              "--", testkit::FixturePath("edit-shared.pdf"), path});
+    ASSERT_EQ(0, made.exitCode) << made.err;
+    {
+        PdfDocument doc;
+        ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, "user", nullptr, 0));
+        ASSERT_TRUE(doc.Reader()->NeedsRewrite());
+        StampCanvas canvas;
+        EXPECT_EQ(1, doc.Add(&canvas, 1, 1));
+        EXPECT_EQ(1, doc.Close());
+    }
+    EXPECT_EQ(std::vector<std::string>{"secret.pdf"}, FilesIn(dir.path()));
+    PdfDocument reopened;
+    EXPECT_EQ(-2, reopened.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
+    ASSERT_EQ(1, reopened.Open(path.c_str(), nullptr, "user", nullptr, 0));
+    EXPECT_EQ(kEncryptAes128, reopened.GetEncryptionKind());
+    EXPECT_FALSE(reopened.Reader()->NeedsRewrite());
+    reopened.Close();
+    auto check = testkit::CheckWithQpdf(path, "user");
+    EXPECT_TRUE(check.ok) << check.output;
+    for (int page = 1; page <= 2; page++)
+        EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-shared.pdf"), page, path, page, 72, "", "user"));
 }
 
 TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
