@@ -31,7 +31,8 @@ void ContentDocumentEnd(WriterContext *ctx);
 void ContentSaveLevel(WriterContext *ctx, int from, int to);
 // The parameters that name content state. Set receives "leading",
 // "textrise", "horizscaling" (percent), "textrendering" (already
-// truncated), "charspacing", "wordspacing"; Get is asked for "textx",
+// truncated), "charspacing", "wordspacing", and the decoration switches
+// "underline", "overline", "strikeout" (0 off); Get is asked for "textx",
 // "texty", "currentx", "currenty", "font", "fontsize", those six, and with
 // a font handle "capheight", "ascender", "descender" or an image handle
 // "imagewidth", "imageheight", "resx", "resy". Name and scope checks are

@@ -108,7 +108,8 @@ bool FindBoxCoordinate(WriterContext *ctx, const char *name, float **coordinate,
 bool IsContentSetter(const char *name)
 {
     return Is(name, "leading") || Is(name, "textrise") || Is(name, "horizscaling") || Is(name, "textrendering") ||
-           Is(name, "charspacing") || Is(name, "wordspacing");
+           Is(name, "charspacing") || Is(name, "wordspacing") || Is(name, "underline") || Is(name, "overline") ||
+           Is(name, "strikeout");
 }
 
 bool IsContentValue(const char *name)

@@ -3,8 +3,9 @@
 #include "fonts/AfmParser.h"
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/EncodingFile.h"
-#include "fonts/FontTable.h"
+#include "fonts/FontCatalog.h"
 #include "fonts/PfmReader.h"
+#include "fonts/Type1Program.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,7 @@ TEST(Encodings, BuiltInTablesHoldTheStandardCodes)
 TEST(FontLookup, StandardFontsByNameAndEncoding)
 {
     Host h;
-    FontTable table;
+    FontCatalog table;
     int t = table.FindFont("Times-Roman", "host", 0, h.host);
     ASSERT_EQ(t, 0);
     EXPECT_EQ(table.FindFont("Times-Roman", "winansi", 0, h.host), t);  // "host" is winansi
@@ -168,7 +169,7 @@ TEST(FontLookup, StandardFontsByNameAndEncoding)
 TEST(FontLookup, BadArgumentsAndNamesFindNothing)
 {
     Host h;
-    FontTable table;
+    FontCatalog table;
     EXPECT_EQ(table.FindFont(nullptr, "host", 0, h.host), -1);
     EXPECT_EQ(table.FindFont("", "host", 0, h.host), -1);
     EXPECT_EQ(table.FindFont("Times-Roman", "", 0, h.host), -1);
@@ -188,7 +189,7 @@ TEST(FontLookup, BadArgumentsAndNamesFindNothing)
 TEST(FontLookup, CjkFontsNeedTheirCMapsVersion)
 {
     Host v13(13);
-    FontTable table;
+    FontCatalog table;
     int h = table.FindFont("HeiseiMin-W3", "UniJIS-UCS2-H", 0, v13.host);
     ASSERT_GE(h, 0);
     const FontRecord &r = *table.Record(h);
@@ -224,7 +225,7 @@ TEST(FontLookup, CjkFontsNeedTheirCMapsVersion)
 TEST(FontLookup, MetricFilesAndEncodingFilesFromResources)
 {
     Host h;
-    FontTable table;
+    FontCatalog table;
     ASSERT_TRUE(table.resources.Add("FontAFM", "Times-Roman", std::string(kAfmDir) + "/Times-Roman.afm"));
     int mac = table.FindFont("Times-Roman", "macroman", 0, h.host);
     ASSERT_GE(mac, 0);
@@ -380,7 +381,7 @@ TEST(PfmReader, ReadsWidthsAndMetricsAndRefusesShortFiles)
     testkit::TempDir dir;
     ASSERT_TRUE(testkit::WriteFile(dir.file("t.pfm"), std::string(pfm.begin(), pfm.end())));
     Host h;
-    FontTable table;
+    FontCatalog table;
     table.resources.Add("FontPFM", "Test-Bold", dir.file("t.pfm"));
     int f = table.FindFont("Test-Bold", "winansi", 0, h.host);
     ASSERT_GE(f, 0);
@@ -422,6 +423,47 @@ TEST(AnsiText, Utf8BecomesWindows1252WithReplacements)
     for (const Case &c : cases)
         EXPECT_EQ(tolvane::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
     EXPECT_EQ(tolvane::Utf8ToAnsi("\xCE\xB1", '_'), "_");
+}
+
+}  // namespace
+
+namespace {
+
+std::string Pfb(int type, const std::string &data, size_t claimed)
+{
+    std::string s = {char(0x80), char(type)};
+    for (int i = 0; i < 4; ++i)
+        s += char((claimed >> (8 * i)) & 0xFF);
+    return s + data;
+}
+
+TEST(Type1Programs, SplitIntoClearEncryptedAndTrailer)
+{
+    const std::string zeros(64, '0');
+    Type1Parts p;
+    ASSERT_TRUE(ParseType1Program("%!FontType1\ncurrentfile eexec\r\nA0 b1\n2c\n" + zeros + "\ncleartomark\n", p));
+    EXPECT_EQ(p.clear, "%!FontType1\ncurrentfile eexec\r\n");
+    EXPECT_EQ(p.encrypted, "\xA0\xB1\x2C");
+    EXPECT_EQ(p.trailer, zeros + "\ncleartomark\n");
+
+    std::string pfb = Pfb(1, "%!clear", 7) + Pfb(2, "\x01\x02", 2) + Pfb(1, "tail", 4) + "\x80\x03";
+    ASSERT_TRUE(ParseType1Program(pfb, p));
+    EXPECT_EQ(p.clear, "%!clear");
+    EXPECT_EQ(p.encrypted, "\x01\x02");
+    EXPECT_EQ(p.trailer, "tail");
+
+    const std::string bad[] = {
+        "",
+        "not a font",
+        "%!no eexec here\n" + zeros,
+        "%!x eexec\nZZ\n" + zeros,                       // not hex
+        "%!x eexec\n0A0B\n",                             // no trailer
+        Pfb(1, "%!clear", 700),                          // segment past the end
+        Pfb(1, "%!clear", 7) + Pfb(5, "", 0),           // unknown segment
+        Pfb(1, "%!clear", 7) + "\x80\x03",               // no encrypted part
+    };
+    for (const std::string &b : bad)
+        EXPECT_FALSE(ParseType1Program(b, p)) << b;
 }
 
 }  // namespace

@@ -248,3 +248,65 @@ TEST(TextReaders, AShowAfterAFontChangeLandsAtTheTextPosition)
 }
 
 }  // namespace
+
+#include "fonts/Type1Program.h"
+
+namespace {
+
+const char kUrwDir[] = "/usr/share/fonts/type1/urw-base35";
+
+// A Type 1 font with its metric file and its program: embedded, measured
+// with its own widths and drawn by the reader from the program.
+TEST(TextReaders, AType1ProgramIsEmbeddedWithItsMetrics)
+{
+    std::string afm = std::string(kUrwDir) + "/NimbusSans-Regular.afm";
+    std::string program = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
+    if (!testkit::FileExists(afm) || !testkit::FileExists(program))
+        GTEST_SKIP() << "the URW base fonts are not installed";
+    tolvane::fonts::Type1Parts parts;
+    ASSERT_TRUE(tolvane::fonts::ReadType1Program(program, parts));
+    EXPECT_EQ(parts.clear.compare(0, 2, "%!"), 0);
+    EXPECT_NE(parts.trailer.find("cleartomark"), std::string::npos);
+
+    testkit::TempDir dir;
+    std::string path = dir.file("embedded.pdf");
+    {
+        Page page(path, 400, 200);
+        AddFontResource(page.ctx, "FontAFM", "NimbusSans-Regular", afm.c_str());
+        AddFontResource(page.ctx, "FontOutline", "NimbusSans-Regular", program.c_str());
+        EXPECT_EQ(FindFont(page.ctx, "NoOutline-Regular", "host", 1), -1);
+        int h = FindFont(page.ctx, "NimbusSans-Regular", "host", 1);
+        ASSERT_GE(h, 0);
+        EXPECT_NEAR(StringWidth(page.ctx, "Hamburg", h, 10), 41.12, 0.01);
+        SetFont(page.ctx, h, 30);
+        ShowTextAt(page.ctx, "Hamburg", 20, 100);
+        ASSERT_EQ(page.Close(), 1);
+    }
+    auto check = testkit::CheckWithQpdf(path);
+    ASSERT_TRUE(check.ok) << check.output;
+    auto fonts = testkit::Run({"pdffonts", path}).out;
+    EXPECT_TRUE(std::regex_search(fonts, std::regex(R"(NimbusSans-Regular +Type 1 +WinAnsi +yes +no +no)"))) << fonts;
+    EXPECT_NE(testkit::PdfText(path).find("Hamburg"), std::string::npos);
+    std::vector<Word> words = BboxWords(path);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_NEAR(words[0].xMax - words[0].xMin, 41.12 * 3, 0.05);
+    testkit::Image img = testkit::DecodePnm(testkit::RenderPage(path, 1, 72, "", true));
+    ASSERT_TRUE(img.valid());
+    EXPECT_GT(DarkPixels(img, 75, 101, 20, 140), 300);
+}
+
+TEST(TextReaders, DecorationSwitchesAreParameters)
+{
+    Page page;
+    int h = FindFont(page.ctx, "Courier", "host", 0);
+    SetFont(page.ctx, h, 10);
+    SetParameterValue(page.ctx, "underline", 1);
+    page.Mark();
+    Show(page.ctx, "a");
+    EXPECT_NE(page.Take().find(" S Q"), std::string::npos);
+    SetParameterValue(page.ctx, "underline", 0);
+    Show(page.ctx, "a");
+    EXPECT_EQ(page.Take().find(" S Q"), std::string::npos);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include "Objects.h"
 #include "OutputBuffer.h"
 #include "WriterInternal.h"
-#include "fonts/FontTable.h"
+#include "fonts/FontCatalog.h"
 
 using tolvane::fonts::FontLookupHost;
 using tolvane::fonts::FontRecord;
@@ -35,7 +35,7 @@ void InitFontTable(WriterContext *ctx)
     if (!block)
         return;
     auto *holder = new (block) FontTable{nullptr};
-    holder->table = new (std::nothrow) tolvane::fonts::FontTable;
+    holder->table = new (std::nothrow) tolvane::fonts::FontCatalog;
     if (!holder->table) {
         ReportError(ctx, kErrorNoMemory, "font table");
         WriterFree(ctx, block);
@@ -53,7 +53,7 @@ void FreeFontTable(WriterContext *ctx)
     ctx->fonts = nullptr;
 }
 
-tolvane::fonts::FontTable *GetFontTable(WriterContext *ctx)
+tolvane::fonts::FontCatalog *GetFontTable(WriterContext *ctx)
 {
     return IsLiveContext(ctx) && ctx->fonts ? ctx->fonts->table : nullptr;
 }
@@ -63,7 +63,7 @@ int FindFont(WriterContext *ctx, const char *fontName, const char *encoding, int
     if (!IsLiveContext(ctx))
         return -1;
     CheckScope(ctx, 0x1E, "FindFont");
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     return table ? table->FindFont(fontName, encoding, embed, HostOf(ctx)) : -1;
 }
 
@@ -72,13 +72,13 @@ int FindFontByName(WriterContext *ctx, const char *fontName, int embed)
     if (!IsLiveContext(ctx))
         return -1;
     CheckScope(ctx, 0x1E, "FindFontByName");
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     return table ? table->FindFontByName(fontName, embed, HostOf(ctx)) : -1;
 }
 
 int AddFontResource(WriterContext *ctx, const char *category, const char *name, const char *value)
 {
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     if (!table || !category || !name || !value)
         return 0;
     return table->resources.Add(category, name, value) ? 1 : 0;
@@ -86,13 +86,13 @@ int AddFontResource(WriterContext *ctx, const char *category, const char *name, 
 
 void SetFontWarning(WriterContext *ctx, int on)
 {
-    if (tolvane::fonts::FontTable *table = GetFontTable(ctx))
+    if (tolvane::fonts::FontCatalog *table = GetFontTable(ctx))
         table->fontWarning = on != 0;
 }
 
 void WritePageFonts(WriterContext *ctx)
 {
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     if (!table)
         return;
     bool any = false;
@@ -112,7 +112,7 @@ void WritePageFonts(WriterContext *ctx)
 
 bool GetFontMetric(WriterContext *ctx, int font, const char *name, int &value)
 {
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     const FontRecord *r = table ? table->Record(font) : nullptr;
     if (!r || !name)
         return false;

@@ -8,18 +8,18 @@
 #include "WriterContext.h"
 
 namespace tolvane::fonts {
-class FontTable;
+class FontCatalog;
 }
 
 // ctx->fonts points at this.
 struct FontTable {
-    tolvane::fonts::FontTable *table;
+    tolvane::fonts::FontCatalog *table;
 };
 
 // Document life cycle (through the content hooks).
 void InitFontTable(WriterContext *ctx);
 void FreeFontTable(WriterContext *ctx);
-tolvane::fonts::FontTable *GetFontTable(WriterContext *ctx);
+tolvane::fonts::FontCatalog *GetFontTable(WriterContext *ctx);
 
 // A font handle, or -1. encoding: "builtin", "host" (the standard text
 // fonts' Windows-1252), "winansi", "macroman", "ebcdic", a CJK CMap name or

@@ -15,7 +15,7 @@
 #include "fonts/CjkFonts.h"
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/FontLookup.h"
-#include "fonts/FontTable.h"
+#include "fonts/FontCatalog.h"
 #include "fonts/Type1Program.h"
 
 using tolvane::fonts::EncodingVector;
@@ -32,7 +32,7 @@ void WriteName(WriterContext *ctx, const std::string &name)
 // /Encoding of a simple font: the standard encodings by name, any other
 // as a dictionary with the codes that differ from its base (every code for
 // an encoding without a base, empty codes as .notdef).
-void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontTable &table, const FontRecord &r)
+void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
 {
     const EncodingVector *v = table.Slot(r.encodingSlot);
     if (!v)
@@ -73,7 +73,7 @@ void WriteDescriptorMetrics(WriterContext *ctx, const FontRecord &r)
         WriteFormat(ctx, "/StemH %d ", r.stemH);
 }
 
-void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontTable &table, const FontRecord &r)
+void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
 {
     bool standard = tolvane::fonts::CoreFontIndex(r.name) >= 0 && !r.embed;
     int descriptorId = 0, programId = 0;
@@ -160,7 +160,7 @@ void WriteCjkFont(WriterContext *ctx, const FontRecord &r)
 
 void WriteFontObjects(WriterContext *ctx)
 {
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     if (!table)
         return;
     for (int i = 0; i < table->count(); ++i) {

@@ -8,7 +8,7 @@
 #include "StringWriters.h"
 #include "WriterInternal.h"
 #include "fonts/FontLookup.h"
-#include "fonts/FontTable.h"
+#include "fonts/FontCatalog.h"
 #include "text/TextContent.h"
 #include "text/TextOperators.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 FontRecord *FontOf(WriterContext *ctx, int font)
 {
-    tolvane::fonts::FontTable *table = GetFontTable(ctx);
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
     return table ? table->Record(font) : nullptr;
 }
 

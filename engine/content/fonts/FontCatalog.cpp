@@ -1,5 +1,5 @@
-// Font lookup by name and encoding; see FontTable.h.
-#include "fonts/FontTable.h"
+// Font lookup by name and encoding; see FontCatalog.h.
+#include "fonts/FontCatalog.h"
 
 #include "fonts/AfmParser.h"
 #include "fonts/CjkFonts.h"
@@ -10,7 +10,7 @@
 
 namespace tolvane::fonts {
 
-FontTable::FontTable()
+FontCatalog::FontCatalog()
 {
     records_.reserve(16);
     slots_.reserve(8);
@@ -18,18 +18,18 @@ FontTable::FontTable()
         slots_.push_back(*BuiltinEncoding(name));
 }
 
-const EncodingVector *FontTable::Slot(int slot) const
+const EncodingVector *FontCatalog::Slot(int slot) const
 {
     return slot >= 0 && slot < int(slots_.size()) ? &slots_[size_t(slot)] : nullptr;
 }
 
-void FontTable::Warn(const FontLookupHost &host, int code, const std::string &text) const
+void FontCatalog::Warn(const FontLookupHost &host, int code, const std::string &text) const
 {
     if (fontWarning && host.report)
         host.report(code, text);
 }
 
-int FontTable::EncodingSlot(const std::string &encoding, const FontLookupHost &host)
+int FontCatalog::EncodingSlot(const std::string &encoding, const FontLookupHost &host)
 {
     if (encoding == "builtin")
         return kSlotBuiltin;
@@ -55,7 +55,7 @@ int FontTable::EncodingSlot(const std::string &encoding, const FontLookupHost &h
     return int(slots_.size()) - 1;
 }
 
-bool FontTable::LoadFromSources(FontRecord &record, const std::string &workingName, int slot)
+bool FontCatalog::LoadFromSources(FontRecord &record, const std::string &workingName, int slot)
 {
     if (FindCoreFontMetrics(record, workingName, slot))
         return true;
@@ -73,7 +73,7 @@ bool FontTable::LoadFromSources(FontRecord &record, const std::string &workingNa
     return false;
 }
 
-int FontTable::Commit(FontRecord &record, int embed, const FontLookupHost &host)
+int FontCatalog::Commit(FontRecord &record, int embed, const FontLookupHost &host)
 {
     record.objectId = host.reserveObjectId ? host.reserveObjectId() : 0;
     record.embed = embed;
@@ -81,7 +81,7 @@ int FontTable::Commit(FontRecord &record, int embed, const FontLookupHost &host)
     return count() - 1;
 }
 
-int FontTable::FindFont(const char *fontName, const char *encoding, int embed, const FontLookupHost &host)
+int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed, const FontLookupHost &host)
 {
     if (!fontName || !*fontName || !encoding || !*encoding || (embed != 0 && embed != 1))
         return -1;
@@ -151,7 +151,7 @@ int FontTable::FindFont(const char *fontName, const char *encoding, int embed, c
     return Commit(record, embed, host);
 }
 
-int FontTable::FindCjkFont(const std::string &fontName, const std::string &cmapName, const FontLookupHost &host)
+int FontCatalog::FindCjkFont(const std::string &fontName, const std::string &cmapName, const FontLookupHost &host)
 {
     for (size_t i = 0; i < records_.size(); ++i)
         if (records_[i].encodingSlot == kSlotCjk && records_[i].name == fontName &&
@@ -171,7 +171,7 @@ int FontTable::FindCjkFont(const std::string &fontName, const std::string &cmapN
     return Commit(record, 0, host);
 }
 
-int FontTable::FindFontByName(const char *fontName, int embed, const FontLookupHost &host)
+int FontCatalog::FindFontByName(const char *fontName, int embed, const FontLookupHost &host)
 {
     if (!fontName || !*fontName || (embed != 0 && embed != 1))
         return -1;

@@ -1,4 +1,4 @@
-// The font table of a document: every font it uses, found once by name and
+// The font table of a document (its catalog of fonts): every font it uses, found once by name and
 // encoding and then named by its index (the font handle) in text
 // operators, page resources and the font objects written at the end.
 //
@@ -29,9 +29,9 @@ struct FontLookupHost {
     std::function<void(int code, const std::string &)> report;
 };
 
-class FontTable {
+class FontCatalog {
 public:
-    FontTable();
+    FontCatalog();
 
     // A font by name and encoding ("builtin", "host", a slot's short name,
     // a CJK CMap name or an "Encoding" resource); embed 0 or 1. The handle,
