@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "PdfDocument.h"
 #include "UpdateSession.h"
@@ -77,7 +78,12 @@ bool UpdatesInPlace(PdfDocument &doc)
     ReaderDocument *reader = doc.Reader();
     if (!ctx || !reader || reader->NeedsRewrite())
         return false;
-    return GetUpdateSession(ctx) || BeginUpdateSession(ctx, reader->FileName().c_str());
+    if (GetUpdateSession(ctx))
+        return true;
+    std::vector<UpdateSource::Ref> pages(size_t(reader->PageCount()));
+    for (int n = 1; n <= reader->PageCount(); n++)
+        reader->PageRef(n, &pages[size_t(n - 1)].num, &pages[size_t(n - 1)].gen);
+    return BeginUpdateSession(ctx, reader->FileName().c_str(), &pages);
 }
 
 // Objects written for an AES-256 source could not be encrypted with its

@@ -251,7 +251,7 @@ void UpdateSession::ReplaceDictionary(int num, int gen, const std::string &text)
     MarkObjectModified(ctx, num);
 }
 
-bool BeginUpdateSession(WriterContext *ctx, const char *path)
+bool BeginUpdateSession(WriterContext *ctx, const char *path, const std::vector<UpdateSource::Ref> *pages)
 {
     if (!IsLiveContext(ctx) || !path || !*path || ctx->update || !ctx->output)
         return false;
@@ -259,11 +259,22 @@ bool BeginUpdateSession(WriterContext *ctx, const char *path)
     s->ctx = ctx;
     // Nothing of the update may be in the buffer yet: its offsets are
     // counted from the end of the source file.
-    if (!s->source.Open(path) || ctx->output->current != ctx->output->start || ctx->lastObjectId != 0) {
+    bool same = s->source.Open(path) && ctx->output->current == ctx->output->start;
+    if (same && pages) {
+        same = int(pages->size()) == s->source.PageCount();
+        for (int n = 1; same && n <= s->source.PageCount(); n++) {
+            UpdateSource::Ref ours;
+            same = s->source.PageRef(n, ours) && ours.num == (*pages)[size_t(n - 1)].num &&
+                   ours.gen == (*pages)[size_t(n - 1)].gen;
+        }
+    }
+    if (!same) {
         delete s;
         return false;
     }
-    if (ctx->numberOffset < s->source.HighestNumber())
+    // New objects are numbered above every number of the source (ids
+    // handed out already keep the numbering they were given).
+    if (ctx->lastObjectId == 0 && ctx->numberOffset < s->source.HighestNumber())
         ctx->numberOffset = s->source.HighestNumber();
     ctx->prevOffset = s->source.StartXref();
     ctx->output->flushed = s->source.FileSize();

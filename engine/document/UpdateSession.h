@@ -46,8 +46,12 @@ struct UpdateSession : ResourceObjects {
 
 // Starts the update session on ctx (the update writer of the source file
 // at `path`), before anything of the update is written. False when the
-// file cannot be updated in place (it must be rewritten then).
-bool BeginUpdateSession(WriterContext *ctx, const char *path);
+// file cannot be updated in place (it must be rewritten then). With
+// `pages` (the page objects the reader found, in order), also false when
+// our reading of the page tree differs: a page edit must never land on
+// another page than the one the reader calls by that number.
+bool BeginUpdateSession(WriterContext *ctx, const char *path,
+                        const std::vector<UpdateSource::Ref> *pages = nullptr);
 UpdateSession *GetUpdateSession(WriterContext *ctx);
 void FreeUpdateSession(WriterContext *ctx);
 
