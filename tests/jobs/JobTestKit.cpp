@@ -1,0 +1,30 @@
+#include "JobTestKit.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace jobtest {
+
+std::vector<std::string> ListFolder(const std::string &folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ExpectPages(const std::string &output, const std::string &source, const std::vector<int> &pages,
+                 const std::string &sourcePassword)
+{
+    SCOPED_TRACE(output);
+    testkit::QpdfCheck check = testkit::CheckWithQpdf(output);
+    EXPECT_TRUE(check.ok) << check.output;
+    ASSERT_EQ(testkit::PageCount(output), static_cast<int>(pages.size()));
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(testkit::CompareRenders(output, static_cast<int>(i) + 1, source, pages[i], 50, "", sourcePassword), "")
+            << "output page " << i + 1 << " vs source page " << pages[i];
+}
+
+}  // namespace jobtest

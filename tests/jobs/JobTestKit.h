@@ -1,0 +1,41 @@
+// Shared pieces of the split and delete job tests: a sink that records
+// what a job reports, and checks of a written output against its source.
+#pragma once
+
+#include "JobSink.h"
+
+#include "TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace jobtest {
+
+class RecordingSink : public tolvane::JobSink {
+public:
+    // stopAfterPolls >= 0: StopRequested() answers true from that poll on.
+    explicit RecordingSink(int stopAfterPolls = -1) : stopAfter_(stopAfterPolls) {}
+    void Progress(int percent) override { progress.push_back(percent); }
+    bool StopRequested() override { return stopAfter_ >= 0 && polls_++ >= stopAfter_; }
+    void Warning(const std::string &message) override { warnings.push_back(message); }
+
+    std::vector<int> progress;
+    std::vector<std::string> warnings;
+
+private:
+    int stopAfter_;
+    int polls_ = 0;
+};
+
+// Names of the files in a folder, sorted (temporary files included, so a
+// leftover shows).
+std::vector<std::string> ListFolder(const std::string &folder);
+
+// The output passes qpdf --check, has exactly pages.size() pages, and its
+// page i renders pixel for pixel like page pages[i] of the source.
+void ExpectPages(const std::string &output, const std::string &source, const std::vector<int> &pages,
+                 const std::string &sourcePassword = "");
+
+}  // namespace jobtest
