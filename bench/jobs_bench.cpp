@@ -1,0 +1,249 @@
+// The split and delete jobs on a large real-world PDF beside the tools a
+// user would pick instead (qpdf, pdftk, MuPDF), on the same file in the
+// same run: wall time (median of the runs) and peak memory of each, and
+// our ratios to the best peer.
+//
+//   jobs_bench [source.pdf] [runs]
+// Without a source it looks for $TOLVANE_BENCH_PDF, then for the file
+// bench/fetch-real-pdf unpacks (R's 2,415-page reference manual).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DeleteJob.h"
+#include "JobSink.h"
+#include "SplitJob.h"
+
+namespace fs = std::filesystem;
+using namespace tolvane;
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+// Runs `work` in a child process so its peak memory is its own.
+Measure RunChild(const std::function<int()> &work)
+{
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(work());
+    Measure m;
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m.peakKb = usage.ru_maxrss;
+    }
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+}
+
+int Exec(const std::vector<std::string> &argv)
+{
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    return 127;
+}
+
+bool HaveTool(const std::string &name)
+{
+    return RunChild([&] { return Exec({"sh", "-c", "command -v " + name}); }).ok;
+}
+
+struct Contender {
+    std::string name;
+    std::function<int(const std::string &out)> run;  // in the child; out is an empty folder
+};
+
+void Compare(const std::string &operation, const std::vector<Contender> &contenders, int runs,
+             const std::string &scratch)
+{
+    std::printf("\n%s\n", operation.c_str());
+    std::vector<Measure> results;
+    for (const Contender &c : contenders) {
+        std::vector<double> times;
+        Measure best;
+        best.ok = true;
+        for (int r = 0; r < runs; ++r) {
+            fs::remove_all(scratch);
+            fs::create_directories(scratch);
+            Measure m = RunChild([&] { return c.run(scratch + "/"); });
+            times.push_back(m.seconds);
+            best.peakKb = std::max(best.peakKb, m.peakKb);
+            best.ok = best.ok && m.ok;
+        }
+        std::sort(times.begin(), times.end());
+        best.seconds = times[times.size() / 2];
+        results.push_back(best);
+        std::printf("  %-22s %8.3f s %9ld KB%s\n", c.name.c_str(), best.seconds, best.peakKb,
+                    best.ok ? "" : "  (failed)");
+    }
+    double peerTime = 0;
+    long peerMem = 0;
+    for (size_t i = 1; i < results.size(); ++i) {
+        if (!results[i].ok)
+            continue;
+        if (peerTime == 0 || results[i].seconds < peerTime)
+            peerTime = results[i].seconds;
+        if (peerMem == 0 || results[i].peakKb < peerMem)
+            peerMem = results[i].peakKb;
+    }
+    if (peerTime > 0)
+        std::printf("  tolvane / fastest peer: time %.2f, peak memory / smallest peer: %.2f\n",
+                    results[0].seconds / peerTime, double(results[0].peakKb) / double(peerMem));
+}
+
+std::string FindSource(int argc, char **argv)
+{
+    if (argc > 1)
+        return argv[1];
+    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
+        return env;
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    const char *home = std::getenv("HOME");
+    std::string base = cache ? std::string(cache) : std::string(home ? home : "/tmp") + "/.cache";
+    return base + "/tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf";
+}
+
+int CountPages(const std::string &path)
+{
+    int pages = 0;
+    std::string cmd = "pdfinfo '" + path + "' 2>/dev/null | sed -n 's/^Pages: *//p'";
+    if (FILE *p = popen(cmd.c_str(), "r")) {
+        if (std::fscanf(p, "%d", &pages) != 1)
+            pages = 0;
+        pclose(p);
+    }
+    return pages;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string source = FindSource(argc, argv);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    if (!fs::exists(source)) {
+        std::printf("jobs bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n", source.c_str());
+        return 0;
+    }
+    const int pages = CountPages(source);
+    std::printf("jobs bench: %s, %d pages, median of %d runs\n", source.c_str(), pages, runs);
+    const std::string scratch = fs::temp_directory_path().string() + "/tolvane-jobs-bench";
+    // The peers' scripts sit beside the repository (make bench runs from its top).
+    const char *peersEnv = std::getenv("TOLVANE_BENCH_PEERS");
+    const std::string peers = peersEnv ? peersEnv : "../shared/bench/peers";
+    const bool qpdf = HaveTool("qpdf"), pdftk = HaveTool("pdftk"), mutool = HaveTool("mutool");
+    const int n = 10;
+    const std::string list = "1-100,500," + std::to_string(pages / 2) + "-" + std::to_string(pages / 2 + 99);
+    const std::string keep = "1-9,20-" + std::to_string(pages);
+
+    auto split = [&](int mode) {
+        return [&, mode](const std::string &out) {
+            SplitJobInputs in;
+            in.source = source;
+            in.outputFolder = out;
+            in.mode = mode;
+            in.everyText = std::to_string(n);
+            in.pageListText = list;
+            NullJobSink sink;
+            SplitJob job(in, sink);
+            job.RunSplit();
+            return job.Written().empty() ? 1 : 0;
+        };
+    };
+
+    std::vector<Contender> singles = {{"tolvane", split(SplitJob::kSinglePages)}};
+    if (qpdf)
+        singles.push_back({"qpdf --split-pages", [&](const std::string &out) {
+                               return Exec({"qpdf", "--split-pages", source, out + "p-%d.pdf"});
+                           }});
+    if (pdftk)
+        singles.push_back({"pdftk burst", [&](const std::string &out) {
+                               return Exec({"pdftk", source, "burst", "output", out + "p-%04d.pdf"});
+                           }});
+    if (mutool)
+        singles.push_back({"mutool mu_split.js", [&](const std::string &out) {
+                               return Exec({"mutool", "run", peers + "/mu_split.js", source, out + "p"});
+                           }});
+    Compare("split into single pages", singles, runs, scratch);
+
+    std::vector<Contender> groups = {{"tolvane", split(SplitJob::kEveryN)}};
+    if (qpdf)
+        groups.push_back({"qpdf --split-pages=10", [&](const std::string &out) {
+                              return Exec({"qpdf", "--split-pages=" + std::to_string(n), source, out + "p-%d.pdf"});
+                          }});
+    Compare("split every " + std::to_string(n) + " pages", groups, runs, scratch);
+
+    std::vector<Contender> extract = {{"tolvane", split(SplitJob::kPageList)}};
+    if (qpdf)
+        extract.push_back({"qpdf --pages", [&](const std::string &out) {
+                               return Exec({"qpdf", source, "--pages", ".", list, "--", out + "out.pdf"});
+                           }});
+    if (pdftk) {
+        std::vector<std::string> argv = {"pdftk", source, "cat"};
+        for (size_t start = 0; start < list.size();) {
+            size_t comma = list.find(',', start);
+            argv.push_back(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            start = comma == std::string::npos ? list.size() : comma + 1;
+        }
+        extract.push_back({"pdftk cat", [&, argv](const std::string &out) {
+                               auto a = argv;
+                               a.insert(a.end(), {"output", out + "out.pdf"});
+                               return Exec(a);
+                           }});
+    }
+    if (mutool)
+        extract.push_back({"mutool merge", [&](const std::string &out) {
+                               return Exec({"mutool", "merge", "-o", out + "out.pdf", source, list});
+                           }});
+    Compare("extract pages " + list, extract, runs, scratch);
+
+    std::vector<Contender> del = {{"tolvane", [&](const std::string &out) {
+                                       DeleteJobInputs in;
+                                       in.source = source;
+                                       in.outputPath = out + "out.pdf";
+                                       in.mode = DeleteJob::kSpan;
+                                       in.fromText = "10";
+                                       in.toText = "19";
+                                       NullJobSink sink;
+                                       return DeleteJob(in, sink).RunDelete() == DeleteOutcome::kWritten ? 0 : 1;
+                                   }}};
+    if (qpdf)
+        del.push_back({"qpdf --pages", [&](const std::string &out) {
+                           return Exec({"qpdf", source, "--pages", ".", keep, "--", out + "out.pdf"});
+                       }});
+    if (pdftk)
+        del.push_back({"pdftk cat", [&](const std::string &out) {
+                           return Exec({"pdftk", source, "cat", "1-9", "20-end", "output", out + "out.pdf"});
+                       }});
+    if (mutool)
+        del.push_back({"mutool merge", [&](const std::string &out) {
+                           return Exec({"mutool", "merge", "-o", out + "out.pdf", source, keep});
+                       }});
+    Compare("delete pages 10-19", del, runs, scratch);
+
+    fs::remove_all(scratch);
+    return 0;
+}
