@@ -3,10 +3,11 @@
 // same run: wall time (median of the runs) and peak memory of each, and
 // our ratios to the best peer.
 //
-//   jobs_bench [source.pdf] [runs]
+//   jobs_bench [source.pdf] [runs] [time limit per run in seconds, 600]
 // Without a source it looks for $TOLVANE_BENCH_PDF, then for the file
 // bench/fetch-real-pdf unpacks (R's 2,415-page reference manual).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,20 +34,29 @@ struct Measure {
     double seconds = 0;
     long peakKb = 0;
     bool ok = false;
+    bool timedOut = false;
 };
+
+// Seconds one contender may take before it is stopped; a split of a large
+// document into thousands of files can take very long with a slow copier.
+unsigned gTimeLimit = 600;
 
 // Runs `work` in a child process so its peak memory is its own.
 Measure RunChild(const std::function<int()> &work)
 {
+    std::fflush(stdout);
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
-    if (pid == 0)
+    if (pid == 0) {
+        alarm(gTimeLimit);  // survives exec, so it bounds the peers too
         _exit(work());
+    }
     Measure m;
     int status = 0;
     rusage usage{};
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
         m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
         m.peakKb = usage.ru_maxrss;
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -92,12 +102,15 @@ void Compare(const std::string &operation, const std::vector<Contender> &contend
             times.push_back(m.seconds);
             best.peakKb = std::max(best.peakKb, m.peakKb);
             best.ok = best.ok && m.ok;
+            best.timedOut = best.timedOut || m.timedOut;
+            if (m.timedOut)
+                break;
         }
         std::sort(times.begin(), times.end());
         best.seconds = times[times.size() / 2];
         results.push_back(best);
         std::printf("  %-22s %8.3f s %9ld KB%s\n", c.name.c_str(), best.seconds, best.peakKb,
-                    best.ok ? "" : "  (failed)");
+                    best.timedOut ? "  (stopped at the time limit)" : best.ok ? "" : "  (failed)");
     }
     double peerTime = 0;
     long peerMem = 0;
@@ -109,7 +122,10 @@ void Compare(const std::string &operation, const std::vector<Contender> &contend
         if (peerMem == 0 || results[i].peakKb < peerMem)
             peerMem = results[i].peakKb;
     }
-    if (peerTime > 0)
+    if (peerTime > 0 && results[0].timedOut)
+        std::printf("  tolvane / fastest peer: time above %.2f (stopped), peak memory not comparable\n",
+                    results[0].seconds / peerTime);
+    else if (peerTime > 0)
         std::printf("  tolvane / fastest peer: time %.2f, peak memory / smallest peer: %.2f\n",
                     results[0].seconds / peerTime, double(results[0].peakKb) / double(peerMem));
 }
@@ -142,8 +158,11 @@ int CountPages(const std::string &path)
 
 int main(int argc, char **argv)
 {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string source = FindSource(argc, argv);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    if (argc > 3)
+        gTimeLimit = static_cast<unsigned>(std::max(1, std::atoi(argv[3])));
     if (!fs::exists(source)) {
         std::printf("jobs bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n", source.c_str());
         return 0;
