@@ -66,7 +66,7 @@ public:
         while (!queue_.empty() && !ctx_->failed) {
             const Pending p = queue_.front();
             queue_.pop_front();
-            const SourceValue v = source_.Fetch(p.num, p.gen);
+            const SourceValue &v = source_.FetchCached(p.num, p.gen);
             if (IsPageTreeNode(v))
                 continue;   // a page or tree node reached sideways: stays null
             writer_.WriteObject(p.id, v);
@@ -97,7 +97,7 @@ bool FindInherited(const ReaderDocument &source, const SourceValue &page, const 
     for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
         if (!seen.insert(num).second)
             return false;   // a loop
-        const SourceValue node = source.Fetch(num, gen);
+        const SourceValue &node = source.FetchCached(num, gen);
         if (node.kind != SourceValue::kDict)
             return false;
         if (const SourceValue *v = node.Find(key)) {
@@ -130,7 +130,7 @@ void WriteBox(ObjectWriter &w, const char *key, double x1, double y1, double x2,
 
 bool IsWidget(const ReaderDocument &source, const SourceValue &annot)
 {
-    const SourceValue v = source.Resolve(annot);
+    const SourceValue &v = annot.kind == SourceValue::kRef ? source.FetchCached(annot.num, annot.gen) : annot;
     const SourceValue *subtype = v.IsDict() ? v.Find("Subtype") : nullptr;
     return subtype && subtype->IsName("Widget");
 }
@@ -225,7 +225,7 @@ int PageCopier::ImportPage(WriterContext *ctx, const ReaderDocument &source, int
     int num = 0, gen = 0;
     if (!source.PageRef(n, &num, &gen))
         return 0;
-    const SourceValue page = source.Fetch(num, gen);
+    const SourceValue page = source.FetchCached(num, gen);
     if (page.kind != SourceValue::kDict)
         return 0;
     if (SelectSource(ctx, source) <= 0)

@@ -449,6 +449,38 @@ SourceValue ReaderDocument::Fetch(int num, int gen) const
     return out;
 }
 
+namespace {
+
+// Rough bytes held by a value, for the cache bound.
+size_t Footprint(const SourceValue &v)
+{
+    size_t n = sizeof(SourceValue) + v.bytes.size();
+    for (const SourceValue &i : v.items)
+        n += Footprint(i);
+    for (const SourceEntry &e : v.entries)
+        n += e.key.size() + Footprint(e.value);
+    return n;
+}
+
+constexpr size_t kCacheBound = size_t(256) << 20;
+
+}  // namespace
+
+const SourceValue &ReaderDocument::FetchCached(int num, int gen) const
+{
+    auto it = cache_.find(num);
+    if (it != cache_.end() && it->second.gen == gen)
+        return it->second.value;
+    SourceValue v = Fetch(num, gen);
+    const size_t size = Footprint(v);
+    if (it != cache_.end() || cacheBytes_ + size > kCacheBound) {
+        scratch_ = std::move(v);
+        return scratch_;
+    }
+    cacheBytes_ += size;
+    return cache_.emplace(num, Cached{gen, std::move(v)}).first->second.value;
+}
+
 SourceValue ReaderDocument::Resolve(const SourceValue &value) const
 {
     if (value.kind == SourceValue::kRef)

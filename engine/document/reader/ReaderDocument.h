@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "SourceValue.h"
@@ -114,6 +115,11 @@ public:
     // encrypted source, with its true length). A free, missing or damaged
     // object gives kNull. Strings come decrypted.
     SourceValue Fetch(int num, int gen) const;
+    // The same, kept by the document: copying many outputs out of one
+    // source reads each object once. The reference stays valid until the
+    // document is closed, except past a memory bound, where it is valid
+    // only until the next call.
+    const SourceValue &FetchCached(int num, int gen) const;
     // `value` itself, or the object it refers to (one level).
     SourceValue Resolve(const SourceValue &value) const;
     // The trailer dictionary (references unresolved, strings as stored).
@@ -171,6 +177,13 @@ private:
     bool reconstructed_ = false;
     bool newestIsStream_ = false;
     int64_t startXRef_ = 0;
+    struct Cached {
+        int gen;
+        SourceValue value;
+    };
+    mutable std::unordered_map<int, Cached> cache_;
+    mutable size_t cacheBytes_ = 0;
+    mutable SourceValue scratch_;   // past the bound
 };
 
 }  // namespace tolvane
