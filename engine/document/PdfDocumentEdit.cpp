@@ -109,6 +109,9 @@ int AppendSourcePage(PdfDocument &doc, StampCanvas *canvas, int position)
     WriterContext *ctx = doc.Writer();
     if (!UpdatesInPlace(doc) || !BeginPage(ctx, float(canvas->GetWidth(-1)), float(canvas->GetHeight(-1)), position))
         return 0;
+    UpdateSession *s = GetUpdateSession(ctx);
+    s->appendPositions.resize(size_t(ctx->pageCount) + 1, 0);
+    s->appendPositions[size_t(ctx->pageCount)] = position;
     doc.PlayDrawing(canvas);
     EndPage(ctx);
     ctx->pagesTouched = 1;

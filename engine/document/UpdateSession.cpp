@@ -454,54 +454,93 @@ namespace {
 
 using XrefList = std::vector<std::pair<int, std::pair<int64_t, int>>>;
 
-// Pages appended to the source: our /Pages leaves hang under the source's
-// page-tree root, after its own kids.
+// Adds `added` pages under page-tree node `node`: its /Count and the
+// /Count of every node above it grow; with `kid` set, the new kid goes
+// into the node's (direct) /Kids before that kid, else at the end.
+bool InsertIntoPageTree(UpdateSession &s, UpdateSource::Ref node, const UpdateSource::Ref *before,
+                        const std::string &kidRef, int added)
+{
+    std::string text;
+    if (!s.CurrentText(node.num, node.gen, text))
+        return false;
+    std::string_view tv(text);
+    KeyValue kids = pdftext::FindKey(tv, pdftext::FindDictionary(tv), "/Kids");
+    if (!kids.key.found() || kids.value.in(tv).empty() || tv[kids.value.begin] != '[')
+        return false;
+    std::string array(kids.value.in(tv));
+    std::string_view av(array);
+    size_t at = array.rfind(']');
+    if (before) {
+        bool found = false;
+        for (const Span &item : pdftext::ArrayElements(av, Span{0, array.size()})) {
+            int num = 0, gen = 0;
+            if (pdftext::ParseReference(item.in(av), num, gen) && num == before->num && gen == before->gen) {
+                at = item.begin;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    array = array.substr(0, at) + " " + kidRef + " " + array.substr(at);
+    text = pdftext::SetKey(text, pdftext::FindDictionary(text), "/Kids", array);
+    // The counts of this node and of every node above it.
+    for (UpdateSource::Ref n = node;;) {
+        if (n.num != node.num && !s.CurrentText(n.num, n.gen, text))
+            return false;
+        std::string_view nv(text);
+        KeyValue count = pdftext::FindKey(nv, pdftext::FindDictionary(nv), "/Count");
+        double total = 0;
+        std::string countText;
+        if (count.key.found() && s.source.Resolve(std::string(count.value.in(nv)), countText))
+            ParseNumberText(countText, total);
+        text = pdftext::SetKey(text, pdftext::FindDictionary(text), "/Count",
+                               FormatString(s.ctx, "%d", int(total) + added));
+        s.rewritten[n.num] = UpdateSession::Rewritten{n.gen, text};
+        MarkObjectModified(s.ctx, n.num);
+        if (!s.source.ParentOf(n.num, n))
+            return true;
+    }
+}
+
+// Pages appended to the source. Each of our /Pages leaves (ten pages in
+// the order they were made) goes before the source page its pages were
+// asked for, when they all asked for the same one; otherwise, and for
+// position 0 or one past the source's pages, after the source's pages.
 bool WriteAppendedPages(UpdateSession &s)
 {
     WriterContext *ctx = s.ctx;
     if (ctx->pageCount == 0)
         return true;
-    std::string root, catalog;
-    UpdateSource::Ref rootRef, pagesRef;
-    if (!s.source.Resolve(s.source.TrailerValue("/Root"), catalog, &rootRef))
+    std::string catalog;
+    UpdateSource::Ref root;
+    if (!s.source.Resolve(s.source.TrailerValue("/Root"), catalog))
         return false;
     std::string_view cv(catalog);
     KeyValue pages = pdftext::FindKey(cv, pdftext::FindDictionary(cv), "/Pages");
-    if (!pages.key.found() || !pdftext::ParseReference(pages.value.in(cv), pagesRef.num, pagesRef.gen) ||
-        !s.CurrentText(pagesRef.num, pagesRef.gen, root))
+    if (!pages.key.found() || !pdftext::ParseReference(pages.value.in(cv), root.num, root.gen))
         return false;
-    std::string_view rv(root);
-    Span dict = pdftext::FindDictionary(rv);
-    KeyValue kids = pdftext::FindKey(rv, dict, "/Kids");
-    KeyValue count = pdftext::FindKey(rv, dict, "/Count");
-    std::string kidsText;
-    if (!kids.key.found() || !s.source.Resolve(std::string(kids.value.in(rv)), kidsText) || kidsText.empty() ||
-        kidsText[0] != '[')
-        return false;
-    double total = 0;
-    std::string countText;
-    if (count.key.found() && s.source.Resolve(std::string(count.value.in(rv)), countText))
-        ParseNumberText(countText, total);
-
-    std::string added;
+    bool ok = true;
     for (int32_t leaf = 0; leaf < ctx->pagesNodeCount; leaf++) {
         int32_t id = ctx->pagesNodes[leaf];
         int32_t first = leaf * 10 + 1, last = std::min(ctx->pageCount, first + 9);
+        int position = size_t(first) < s.appendPositions.size() ? s.appendPositions[size_t(first)] : 0;
+        for (int32_t n = first; n <= last; n++)
+            if (size_t(n) >= s.appendPositions.size() || s.appendPositions[size_t(n)] != position)
+                position = 0;
+        UpdateSource::Ref node = root, page;
+        bool before = position >= 1 && s.source.PageRef(position, page) && s.source.ParentOf(page.num, node);
+        if (!before)
+            node = root;
         BeginObject(ctx, id);
-        WriteFormat(ctx, "<</Type /Pages /Parent %d %d R /Kids[", pagesRef.num, pagesRef.gen);
+        WriteFormat(ctx, "<</Type /Pages /Parent %d %d R /Kids[", node.num, node.gen);
         for (int32_t n = first; n <= last; n++)
             WriteReference(ctx, ctx->pageIds[n]);
         WriteFormat(ctx, "] /Count %d >> endobj ", last - first + 1);
-        added += Reference(ctx, id) + " ";
+        ok = InsertIntoPageTree(s, node, before ? &page : nullptr, Reference(ctx, id), last - first + 1) && ok;
     }
-    size_t close = kidsText.rfind(']');
-    kidsText = kidsText.substr(0, close) + " " + added + "]";
-    root = pdftext::SetKey(root, pdftext::FindDictionary(root), "/Kids", kidsText);
-    root = pdftext::SetKey(root, pdftext::FindDictionary(root), "/Count",
-                           FormatString(ctx, "%d", int(total) + ctx->pageCount));
-    s.rewritten[pagesRef.num] = UpdateSession::Rewritten{pagesRef.gen, root};
-    MarkObjectModified(ctx, pagesRef.num);
-    return true;
+    return ok;
 }
 
 void WriteXrefSection(WriterContext *ctx, XrefList &xref)

@@ -37,6 +37,9 @@ struct UpdateSession : ResourceObjects {
     // Info slots hold them): a slot still equal to its source value keeps
     // the source's own text in the update's Info dictionary.
     std::map<std::string, std::string> sourceInfo;
+    // Position asked for each appended page, by its index in the page
+    // table (1-based): before that source page, 0 after the last.
+    std::vector<int> appendPositions;
 
     bool ReadDictionary(int num, int gen, std::string &text) override;
     void ReplaceDictionary(int num, int gen, const std::string &text) override;

@@ -308,3 +308,12 @@ std::string UpdateSource::InheritedValue(int n, const char *key)
     }
     return std::string();
 }
+
+bool UpdateSource::ParentOf(int num, Ref &parent) const
+{
+    auto it = parents_.find(num);
+    if (it == parents_.end())
+        return false;
+    parent = it->second;
+    return true;
+}

@@ -65,6 +65,9 @@ public:
     // /Parent that has it (the inheritable /Resources, /MediaBox,
     // /CropBox, /Rotate). The value text; "" when nobody has it.
     std::string InheritedValue(int n, const char *key);
+    // The page-tree node above object `num` (a page or a node), as the
+    // tree was walked. False for the root.
+    bool ParentOf(int num, Ref &parent) const;
 
 private:
     bool ReadAt(int64_t offset, size_t count, std::string &out);

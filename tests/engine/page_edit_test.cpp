@@ -383,6 +383,39 @@ TEST(PageEdit, OverlayAndAppendThroughTheDocument)
         EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-shared.pdf"), page, path, page, 72));
 }
 
+TEST(PageEdit, AppendedPagesGoWhereTheyWereAskedFor)
+{
+    // position -> the sizes of the pages afterwards (new pages are 594 wide)
+    const struct {
+        int position;
+        const char *sizes;
+    } cases[] = {{0, "200 200 594"}, {3, "200 200 594"}, {1, "594 200 200"}, {2, "200 594 200"}, {7, "200 200 594"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        testkit::TempDir dir;
+        std::string path = CopyFixture(dir, "edit-shared.pdf");
+        std::string original = testkit::ReadFile(path);
+        {
+            PdfDocument doc;
+            ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
+            StampCanvas canvas;
+            EXPECT_EQ(1, doc.Add(&canvas, 0, c.position));
+            EXPECT_EQ(1, doc.Close());
+        }
+        ExpectSoundUpdate(original, path);
+        auto info = testkit::Run({"pdfinfo", "-f", "1", "-l", "3", path});
+        std::string sizes;
+        for (int page = 1; page <= 3; page++) {
+            std::string key = "Page    " + std::to_string(page) + " size:";
+            size_t at = info.out.find(key);
+            ASSERT_NE(std::string::npos, at) << info.out;
+            at = info.out.find_first_not_of(' ', at + key.size());
+            sizes += (page > 1 ? " " : "") + info.out.substr(at, 3);
+        }
+        EXPECT_EQ(c.sizes, sizes);
+    }
+}
+
 TEST(PageEdit, InfoStartsFromTheSourcesAndChangesOnlyWhatWasSet)
 {
     testkit::TempDir dir;
@@ -509,6 +542,20 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
             // The square sits in the lower-left corner of the visible box.
             ExpectColour(after, 5, after.height - 5, 255, 0, 0);
             EXPECT_EQ("", DiffOutside(before, after, {{0, after.height - 21, 21, after.height}}));
+            // A second update: a new page before the last one, wherever
+            // the page tree keeps it.
+            std::string once = testkit::ReadFile(path);
+            {
+                PdfDocument doc;
+                ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
+                StampCanvas canvas;
+                ASSERT_EQ(1, doc.Add(&canvas, 0, pages));
+                ASSERT_EQ(1, doc.Close());
+            }
+            ExpectSoundUpdate(once, path);
+            EXPECT_EQ(pages + 1, testkit::PageCount(path));
+            if (pages > 1)  // page 1 carries the square
+                EXPECT_EQ("", testkit::CompareRenders(reference, pages, path, pages + 1, 40));
         } else {
             EXPECT_EQ("", DiffOutside(before, after, {}));
         }
