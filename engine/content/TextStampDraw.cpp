@@ -1,0 +1,149 @@
+// PdfDocument::DrawTextStamp: the text stamp drawn on the page open in the
+// document's writer, a new page of an output or a page of an opened source
+// being edited in place.
+#include <ctime>
+#include <string>
+
+#include "AnsiText.h"
+
+#include "ColorState.h"
+#include "GraphicsState.h"
+#include "PdfDocument.h"
+#include "TextStampRenderer.h"
+#include "UpdateSession.h"
+#include "WriterContext.h"
+#include "WriterInternal.h"
+#include "annots/Annotations.h"
+#include "fonts/FontLookup.h"
+#include "reader/ReaderDocument.h"
+#include "text/TextOperators.h"
+
+namespace {
+
+// An Info value as stamp text: 8-bit values are taken as they are; a
+// UTF-16BE value (FE FF, ended by two NULs) would end at its first NUL
+// byte, so it is turned into the stamp font's single-byte encoding.
+std::string InfoAsStampText(const char *value) {
+    if (!value) return {};
+    const unsigned char *v = reinterpret_cast<const unsigned char *>(value);
+    if (v[0] != 0xFE || v[1] != 0xFF) return value;
+    std::string utf8;
+    for (size_t i = 2; v[i] || v[i + 1]; i += 2) {
+        unsigned code = unsigned(v[i]) << 8 | v[i + 1];
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            // A surrogate pair names a character no single-byte encoding has.
+            if (code < 0xDC00 && (v[i + 2] || v[i + 3])) i += 2;
+            utf8 += '?';
+            continue;
+        }
+        if (code < 0x80) {
+            utf8 += char(code);
+        } else if (code < 0x800) {
+            utf8 += char(0xC0 | code >> 6);
+            utf8 += char(0x80 | (code & 0x3F));
+        } else {
+            utf8 += char(0xE0 | code >> 12);
+            utf8 += char(0x80 | ((code >> 6) & 0x3F));
+            utf8 += char(0x80 | (code & 0x3F));
+        }
+    }
+    return tolvane::Utf8ToAnsi(utf8);
+}
+
+// The stamp's operators, written into the writer's open content stream.
+class WriterStampTarget : public StampDrawTarget {
+public:
+    explicit WriterStampTarget(WriterContext *ctx) : ctx_(ctx) {}
+
+    int FindFont(const char *name, bool standard) override {
+        // Standard fonts in the default encoding of the page defaults
+        // ("host": Windows-1252 for the text fonts); any other name is a
+        // face name of an installed font.
+        return standard ? ::FindFont(ctx_, name, "host", 0) : ::FindFontByName(ctx_, name, 0);
+    }
+    void SetFont(int font, double size) override { ::SetFont(ctx_, font, float(size)); }
+    double StringWidth(const std::string &text, int font, double size) override {
+        return ::StringWidth(ctx_, text.c_str(), font, float(size));
+    }
+    void SaveGraphicsState() override { ::SaveGraphicsState(ctx_); }
+    void RestoreGraphicsState() override { ::RestoreGraphicsState(ctx_); }
+    void Translate(double x, double y) override { ::Translate(ctx_, float(x), float(y)); }
+    void Rotate(double degrees) override { ::Rotate(ctx_, float(degrees)); }
+    void SetRgbColor(double r, double g, double b) override {
+        ::SetColor(ctx_, "both", "rgb", float(r), float(g), float(b), 0);
+    }
+    void SetTextRendering(int mode) override { SetParameterValue(ctx_, "textrendering", float(mode)); }
+    void SetTextPos(double x, double y) override { ::SetTextPos(ctx_, float(x), float(y)); }
+    void Show(const std::string &text) override { ::Show(ctx_, text.c_str()); }
+    void NextLine() override { ::ContinueText(ctx_, ""); }
+
+    // Links get an invisible border: the stamp itself is what the reader sees.
+    void AddWebLink(const StampRect &r, const char *address) override {
+        SetBorderStyle(ctx_, "solid", 0);
+        ::AddWebLink(ctx_, float(r.x1), float(r.y1), float(r.x2), float(r.y2), address);
+    }
+    void AddLocalLink(const StampRect &r, int page) override {
+        SetBorderStyle(ctx_, "solid", 0);
+        ::AddLocalLink(ctx_, float(r.x1), float(r.y1), float(r.x2), float(r.y2), page, "retain");
+    }
+    void AddLaunchLink(const StampRect &r, const char *file) override {
+        SetBorderStyle(ctx_, "solid", 0);
+        ::AddLaunchLink(ctx_, float(r.x1), float(r.y1), float(r.x2), float(r.y2), file);
+    }
+    void AddPdfLink(const StampRect &r, const char *file, int page) override {
+        SetBorderStyle(ctx_, "solid", 0);
+        ::AddPdfLink(ctx_, float(r.x1), float(r.y1), float(r.x2), float(r.y2), file, page, nullptr);
+    }
+
+    int ContentStreamCount() override { return ctx_->page.contentCount; }
+    void FinishStampStream(int first, int background) override {
+        EndStreamObject(ctx_);
+        BeginStreamObject(ctx_);
+        // Every stream the stamp wrote into, up to the one just begun.
+        for (int i = first; i < ctx_->page.contentCount - 1; ++i) SetContentPlacement(ctx_, i, background);
+    }
+
+private:
+    WriterContext *ctx_;
+};
+
+}  // namespace
+
+int PdfDocument::DrawTextStamp(const TextStamp *stamp) {
+    WriterContext *ctx = Writer();
+    if (!stamp || !IsLiveContext(ctx) || !ctx->page.pageId || !ctx->stream.objectId) return 0;
+
+    StampPage page;
+    page.geometry.width = int(ctx->page.width);
+    page.geometry.height = int(ctx->page.height);
+    page.geometry.rotation = NormalizeDegrees(ctx->page.rotation);
+    if (ctx->page.cropBox.set) {
+        page.originX = int(ctx->page.cropBox.llx);
+        page.originY = int(ctx->page.cropBox.lly);
+    }
+
+    // The page being drawn: a page of the source under edit, else the page
+    // just appended (after the source's own pages on an opened source).
+    StampMacroInputs macros;
+    const int sourcePages = GetState() == kSource ? GetPageCount() : 0;
+    const UpdateSession *edit = GetState() == kSource ? GetUpdateSession(ctx) : nullptr;
+    macros.pageNumber = edit && edit->editedPage ? edit->editedPage : sourcePages + ctx->pageCount;
+    macros.pageCount = sourcePages + ctx->pageCount;
+    page.pageCount = macros.pageCount;
+    const std::string title = InfoAsStampText(GetInfoValue(ctx, "Title"));
+    const std::string author = InfoAsStampText(GetInfoValue(ctx, "Author"));
+    const std::string subject = InfoAsStampText(GetInfoValue(ctx, "Subject"));
+    macros.title = title.c_str();
+    macros.author = author.c_str();
+    macros.subject = subject.c_str();
+    std::string outputName;
+    if (GetState() == kSource && Reader())
+        outputName = Reader()->FileName();
+    else if (ctx->outputName)
+        outputName = ctx->outputName;
+    macros.outputName = outputName.c_str();
+    macros.now = LocalStampTime(std::time_t(WallTime(ctx)));
+
+    WriterStampTarget target(ctx);
+    return RenderTextStamp(*stamp, page, macros, target);
+}

@@ -1,0 +1,25 @@
+// Small source files written by hand for tests: every byte is known, so a
+// test can tell whether our output still begins with the file it was given.
+#pragma once
+
+#include <string>
+
+namespace testkit {
+
+struct SimplePdfOptions {
+    int pages = 1;
+    int width = 600, height = 800;  // MediaBox, unrotated
+    int rotation = 0;               // /Rotate of every page
+    // Paint each page white first, so that anything drawn behind the
+    // page's own content is hidden.
+    bool opaque = false;
+    // PDF text of the Info dictionary's /Title value (a literal "(...)" or
+    // hex "<...>" string); empty for a file without Info.
+    std::string title;
+};
+
+// A classic-xref PDF whose pages each hold a 20-point blue square with its
+// lower-left corner at (140, 190), away from the edges and the centre.
+std::string MakeSimplePdf(const SimplePdfOptions &options = {});
+
+}  // namespace testkit
