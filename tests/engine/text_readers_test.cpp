@@ -125,15 +125,16 @@ TEST(TextReaders, PdffontsListsEachFontWithItsTypeAndEncoding)
     ASSERT_TRUE(check.ok) << check.output;
     auto out = testkit::Run({"pdffonts", path}).out;
     struct {
-        const char *name, *type, *encoding;
+        const char *name, *type, *encoding, *unicodeMap;
     } expected[] = {
-        {"Times-Roman", "Type 1", "WinAnsi"},      {"Helvetica-Bold", "Type 1", "WinAnsi"},
-        {"Courier", "Type 1", "MacRoman"},         {"Times-Italic", "Type 1", "Custom"},
-        {"Symbol", "Type 1", "Symbol"},            {"ZapfDingbats", "Type 1", "ZapfDingbats"},
-        {"HeiseiMin-W3", "CID Type 0", "UniJIS-UCS2-H"},
+        {"Times-Roman", "Type 1", "WinAnsi", "no"},      {"Helvetica-Bold", "Type 1", "WinAnsi", "no"},
+        {"Courier", "Type 1", "MacRoman", "no"},         {"Times-Italic", "Type 1", "Custom", "yes"},
+        {"Symbol", "Type 1", "Symbol", "no"},            {"ZapfDingbats", "Type 1", "ZapfDingbats", "no"},
+        {"HeiseiMin-W3", "CID Type 0", "UniJIS-UCS2-H", "no"},
     };
     for (const auto &e : expected) {
-        std::regex line(std::string("(^|\n)") + e.name + R"( +)" + e.type + R"( +)" + e.encoding + R"( +no +no +no)");
+        std::regex line(std::string("(^|\n)") + e.name + R"( +)" + e.type + R"( +)" + e.encoding + R"( +no +no +)" +
+                        e.unicodeMap);
         EXPECT_TRUE(std::regex_search(out, line)) << e.name << "\n" << out;
     }
 }
@@ -142,7 +143,7 @@ TEST(TextReaders, TextInEveryEncodingComesBackAsTheSameCharacters)
 {
     testkit::TempDir dir;
     std::string path = dir.file("encodings.pdf");
-    ASSERT_TRUE(testkit::WriteFile(dir.file("mine.enc"), "base WinAnsiEncoding\n65 B\n66 A\n"));
+    ASSERT_TRUE(testkit::WriteFile(dir.file("mine.enc"), "base WinAnsiEncoding\n65 B\n66 A\n67 zhe-cyr U+0416\n"));
     {
         Page page(path);
         AddFontResource(page.ctx, "SearchPath", "afm", kAfmDir);
@@ -170,7 +171,10 @@ TEST(TextReaders, TextInEveryEncodingComesBackAsTheSameCharacters)
     EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F \xC2\xA4 caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D"), std::string::npos)
         << text;
     EXPECT_NE(text.find("Gr\xC3\xBC\xC3\x9F caf\xC3\xA9"), std::string::npos) << text;
-    EXPECT_NE(text.find("BAC"), std::string::npos) << text;
+    // A glyph name no reader knows: its character comes from our map.
+    EXPECT_NE(text.find("BA\xD0\x96"), std::string::npos) << text;
+    auto check = testkit::CheckWithQpdf(path);
+    EXPECT_TRUE(check.ok) << check.output;
 }
 
 // Dark pixels in a row band of a gray render.

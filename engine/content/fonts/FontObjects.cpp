@@ -4,8 +4,10 @@
 // The 14 standard fonts are named only: every reader carries their
 // metrics, so they get neither /Widths nor a descriptor. Any other font
 // gets both, so that a reader that substitutes it keeps our spacing.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Formatter.h"
 #include "Objects.h"
@@ -61,6 +63,40 @@ void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontCatalog &table,
     WriteText(ctx, "] >> ");
 }
 
+// The Unicode values of an encoding that readers cannot know by its name:
+// the EBCDIC page and encoding files (whose glyph names may be any). The
+// standard encodings and a font's own need none.
+int WriteToUnicode(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
+{
+    const EncodingVector *v = table.Slot(r.encodingSlot);
+    if (!v || r.encodingSlot < 2)
+        return 0;
+    std::vector<int> codes;
+    for (int code = 0; code < 256; ++code)
+        if (v->unicode[size_t(code)])
+            codes.push_back(code);
+    if (codes.empty())
+        return 0;
+    int id = BeginDataStreamObject(ctx, nullptr);
+    if (!id)
+        return 0;
+    WriteText(ctx, "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                   "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
+    // At most 100 entries per block.
+    for (size_t first = 0; first < codes.size(); first += 100) {
+        size_t n = std::min<size_t>(100, codes.size() - first);
+        WriteFormat(ctx, "%d beginbfchar\n", int(n));
+        for (size_t i = first; i < first + n; ++i)
+            WriteFormat(ctx, "<%02X> <%04X>\n", codes[i], int(v->unicode[size_t(codes[i])]));
+        WriteText(ctx, "endbfchar\n");
+    }
+    WriteText(ctx, "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    EndStreamObject(ctx);
+    return id;
+}
+
 void WriteDescriptorMetrics(WriterContext *ctx, const FontRecord &r)
 {
     WriteFormat(ctx, "/Flags %d /FontBBox [%f %f %f %f] /ItalicAngle %f /Ascent %d /Descent %d /CapHeight %d ",
@@ -77,6 +113,7 @@ void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &tabl
 {
     bool standard = tolvane::fonts::CoreFontIndex(r.name) >= 0 && !r.embed;
     int descriptorId = 0, programId = 0;
+    int toUnicodeId = WriteToUnicode(ctx, table, r);
     if (!standard) {
         if (r.embed && !r.fontFile.empty())
             programId = tolvane::fonts::WriteType1Program(ctx, r.fontFile);
@@ -87,6 +124,10 @@ void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &tabl
     WriteName(ctx, r.name);
     WriteChar(ctx, ' ');
     WriteEncoding(ctx, table, r);
+    if (toUnicodeId) {
+        WriteText(ctx, "/ToUnicode ");
+        WriteReference(ctx, toUnicodeId);
+    }
     if (!standard) {
         WriteText(ctx, "/FirstChar 0 /LastChar 255 /Widths [");
         for (int code = 0; code < 256; ++code)

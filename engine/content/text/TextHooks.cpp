@@ -22,12 +22,7 @@ void TextDocumentFree(WriterContext *ctx)
     FreeTextStack(ctx);
 }
 
-void TextPageBegin(WriterContext *ctx)
-{
-    if (TextStack *s = GetTextStack(ctx))
-        s->pageUsedText = 0;
-    ResetTextState(ctx);
-}
+void TextPageBegin(WriterContext *ctx) { ResetTextState(ctx); }
 
 void TextPageEnd(WriterContext *ctx)
 {

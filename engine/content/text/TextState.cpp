@@ -68,7 +68,6 @@ void BeginTextObject(WriterContext *ctx, int writeMatrix)
         return;
     TextState *t = CurrentTextState(ctx);
     if (ctx->contentMode != kContentModeText) {
-        s->pageUsedText = 1;
         ctx->contentMode = kContentModeText;
         s->spacingWritten = 0;
         WriteText(ctx, "BT ");

@@ -32,8 +32,6 @@ struct TextStack {
     int spacingWritten = 0;
     // Decoration lines drawn with every shown string.
     int underline = 0, overline = 0, strikeout = 0;
-    // Set when a text object was opened on the page (ProcSet /Text).
-    int pageUsedText = 0;
 };
 
 // Life cycle, called through the content hooks.
