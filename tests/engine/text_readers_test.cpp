@@ -66,6 +66,15 @@ TEST(TextReaders, StandardFontWidthsAgreeWithPoppler)
     auto check = testkit::CheckWithQpdf(path);
     ASSERT_TRUE(check.ok) << check.output;
 
+    // Every one of them named only, in its encoding.
+    auto fonts = testkit::Run({"pdffonts", path}).out;
+    for (int f = 0; f < 14; ++f) {
+        std::string name = tolvane::fonts::CoreFontName(f);
+        std::string encoding = name == "Symbol" || name == "ZapfDingbats" ? name : "WinAnsi";
+        EXPECT_TRUE(std::regex_search(fonts, std::regex("(^|\n)" + name + " +Type 1 +" + encoding + " +no +no +no")))
+            << name << "\n" << fonts;
+    }
+
     auto r = testkit::Run({"pdftotext", "-bbox", path, "-"});
     // Split the output by page.
     std::vector<std::string> pages;

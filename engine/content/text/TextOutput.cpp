@@ -1,5 +1,6 @@
 // The font of the text state, measuring strings, and showing them with
 // their decoration lines.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
