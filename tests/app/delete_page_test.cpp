@@ -134,6 +134,30 @@ private slots:
         QCOMPARE(Button(p, 1014)->text(), QStringLiteral("Delete"));
     }
 
+    void usesTheDeletePagesOwnWatermark()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        tolvane::WatermarkSettings w;
+        w.enabled = true;
+        w.text = "DELETEMARK";
+        QVERIFY(tp.profile.SaveWatermark(tolvane::kDeleteSection, w));
+        w.text = "SPLITMARK";
+        QVERIFY(tp.profile.SaveWatermark(tolvane::kSplitSection, w));
+        CDeletePage p(services, tp.profile);
+        QVERIFY(p.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
+        Click(p, 1004);
+        Edit(p, 1017)->setText(QStringLiteral("1"));
+        const std::string out = tp.Path("result.pdf");
+        Edit(p, 1029)->setText(QString::fromStdString(out));
+        Click(p, 1014);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        const QString text = QString::fromStdString(testkit::PdfText(out));
+        QCOMPARE(text.count(QStringLiteral("DELETEMARK")), 2);
+        QVERIFY(!text.contains(QStringLiteral("SPLITMARK")));
+        QVERIFY(testkit::CheckWithQpdf(out).ok);
+    }
+
     void outputBrowseAddsTheExtension()
     {
         TempProfile tp;

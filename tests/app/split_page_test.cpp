@@ -349,7 +349,7 @@ private slots:
         QCOMPARE(Edit(again, 1029)->text(), QStringLiteral("/srv/out, with comma/"));
     }
 
-    void watermarkedOutputKeepsTheChosenInformation()
+    void watermarkAndInformationReachTheOutputs()
     {
         TempProfile tp;
         ScriptedServices services;
@@ -375,6 +375,7 @@ private slots:
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
         QVERIFY2(check.ok, check.output.c_str());
         const QString text = QString::fromStdString(testkit::PdfText(out));
+        QVERIFY2(text.contains(QStringLiteral("TOLVANEMARK")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Page two")));
         const auto fields = testkit::PdfInfo(out);
         QCOMPARE(fields.at("Title"), std::string("Chosen title"));
