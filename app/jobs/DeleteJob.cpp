@@ -86,9 +86,11 @@ DeleteOutcome DeleteJob::RunDelete()
     // The source is closed before anything takes its name.
     source->Close();
     source.reset();
+    // The watermark goes on the temporary file, before it replaces the
+    // source or an older output; the check then reads the stamped result.
+    StampWatermark(output.TempPath(), in_.watermark, in_.password, target_);
     if (!output.Verify(kept) || !output.Commit())
         return DeleteOutcome::kFailed;
-    StampWatermark(target_, in_.watermark, in_.password);
     return DeleteOutcome::kWritten;
 }
 

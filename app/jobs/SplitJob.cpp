@@ -60,9 +60,13 @@ void SplitJob::FinishOutput(std::unique_ptr<PendingOutput> &output)
         return;
     // An output without pages (stopped before its first page) is not
     // worth a file; one that lost a page is not the file asked for.
-    if (output->PagesAdded() > 0 && output->Finish(*source_, info_) && output->Commit()) {
-        written_.push_back(output->FinalPath());
-        StampWatermark(output->FinalPath(), in_.watermark, in_.password);
+    if (output->PagesAdded() > 0 && output->Finish(*source_, info_)) {
+        // The watermark goes on while the file still has its temporary
+        // name, so a file of the final name is only ever replaced by the
+        // finished, stamped output.
+        StampWatermark(output->TempPath(), in_.watermark, in_.password, output->FinalPath());
+        if (output->Commit())
+            written_.push_back(output->FinalPath());
     }
     output.reset();
 }

@@ -30,7 +30,36 @@ void MakeWatermarkStamp(const WatermarkSettings &w, TextStamp &stamp) {
     stamp.linkKind = 0;
 }
 
-int StampWatermark(const std::string &path, const WatermarkSettings &w, const std::string &password) {
+std::string BindFileNameMacros(const std::string &text, const std::string &name) {
+    auto escaped = [](const std::string &s) {
+        std::string out;
+        for (char c : s) {
+            if (c == '\\') out += '\\';
+            out += c;
+        }
+        return out;
+    };
+    const size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash);
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        // Macros are a backslash and one byte; the pair is taken whole, so
+        // an escaped backslash followed by an f is no file-name macro.
+        const char m = text[++i];
+        if (m == 'F') out += escaped(folder);
+        else if (m == 'f') out += escaped(file);
+        else out += '\\', out += m;
+    }
+    return out;
+}
+
+int StampWatermark(const std::string &path, const WatermarkSettings &w, const std::string &password,
+                   const std::string &shownName) {
     if (!w.enabled || path.empty()) return 0;
 
     auto doc = std::make_unique<PdfDocument>();
@@ -38,8 +67,10 @@ int StampWatermark(const std::string &path, const WatermarkSettings &w, const st
     if (rc == -2) rc = doc->Open(path.c_str(), password.c_str(), password.c_str(), nullptr, 0);
     if (rc != 1) return -1;
 
+    WatermarkSettings bound = w;
+    if (!shownName.empty()) bound.text = BindFileNameMacros(w.text, shownName);
     TextStamp stamp;
-    MakeWatermarkStamp(w, stamp);
+    MakeWatermarkStamp(bound, stamp);
     // One canvas serves every page: replaying a drawing leaves it as it was.
     StampCanvas canvas;
     if (canvas.AddText(&stamp) != 1) return -1;

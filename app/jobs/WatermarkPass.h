@@ -17,13 +17,22 @@ namespace tolvane {
 // pointer refers into `w`, which must outlive the stamp.
 void MakeWatermarkStamp(const WatermarkSettings &w, TextStamp &stamp);
 
+// The text with its \\F and \\f macros (folder and name of the output)
+// replaced by those of `name`, escaped so that the stamp's own expansion
+// of the other macros leaves them as they are.
+std::string BindFileNameMacros(const std::string &text, const std::string &name);
+
 // Stamps every page of the file at `path`. The file is opened without a
 // password first and with `password` (as owner and user password) when it
 // asks for one. Call it only on a file the job has just written
-// completely, with the job's own copy of the settings.
+// completely, with the job's own copy of the settings. A job that writes
+// under a temporary name stamps the temporary file before it takes its
+// place, and passes the final name as `shownName`: that is the name the
+// file-name macros print (empty: `path` itself).
 // Returns 1 stamped, 0 when the watermark is off or the path is empty
 // (nothing is done), -1 when the file does not open, a page cannot be
 // stamped or the update cannot be written.
-int StampWatermark(const std::string &path, const WatermarkSettings &w, const std::string &password);
+int StampWatermark(const std::string &path, const WatermarkSettings &w, const std::string &password,
+                   const std::string &shownName = "");
 
 }  // namespace tolvane

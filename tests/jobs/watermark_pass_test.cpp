@@ -1,5 +1,7 @@
 // The watermark pass over a written file, judged by real readers.
+#include "DeleteJob.h"
 #include "Settings.h"
+#include "SplitJob.h"
 #include "SimplePdf.h"
 #include "TestKit.h"
 #include "WatermarkPass.h"
@@ -67,6 +69,88 @@ TEST(WatermarkPass, DoesNothingWhenOffAndFailsOnFilesItCannotOpen) {
     ASSERT_TRUE(testkit::WriteFile(junk, "not a PDF at all"));
     EXPECT_EQ(StampWatermark(junk, On("x"), ""), -1);
     EXPECT_EQ(testkit::ReadFile(junk), "not a PDF at all");
+}
+
+// The part of a stamped file before its update: the file as the job wrote
+// it, ending with its own %%EOF and line end.
+std::string BeforeUpdate(const std::string &bytes) {
+    size_t end = bytes.find("%%EOF");
+    if (end == std::string::npos) return "";
+    end += 5;
+    while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n')) ++end;
+    return bytes.substr(0, end);
+}
+
+// Checks one stamped output of a job: an unstamped file that readers take
+// on its own, followed by one update that ends the file and shows the
+// watermark (with `shown` in it) on each of its `pages`.
+void ExpectStampedOutput(const testkit::TempDir &dir, const std::string &path, int pages, const std::string &shown) {
+    SCOPED_TRACE(path);
+    const std::string bytes = testkit::ReadFile(path);
+    ASSERT_EQ(Count(bytes, "%%EOF"), 2u);
+    const std::string tail = bytes.substr(bytes.rfind("%%EOF"));
+    EXPECT_TRUE(tail == "%%EOF" || tail == "%%EOF\n" || tail == "%%EOF\r\n") << "the update ends the file";
+
+    const std::string unstamped = dir.file("unstamped.pdf");
+    ASSERT_TRUE(testkit::WriteFile(unstamped, BeforeUpdate(bytes)));
+    testkit::QpdfCheck before = testkit::CheckWithQpdf(unstamped);
+    EXPECT_TRUE(before.ok) << before.output;
+    EXPECT_EQ(testkit::PdfText(unstamped).find("Tolvane"), std::string::npos);
+
+    testkit::QpdfCheck check = testkit::CheckWithQpdf(path);
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(testkit::PageCount(path), pages);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_NE(testkit::PdfText(path, page).find(shown), std::string::npos) << "page " << page;
+    testkit::CommandResult fonts = testkit::Run({"pdffonts", path});
+    EXPECT_NE(fonts.out.find("Times-Roman"), std::string::npos) << fonts.out;
+}
+
+TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
+    testkit::TempDir dir;
+    testkit::SimplePdfOptions o;
+    o.pages = 3;
+    const std::string source = dir.file("src.pdf");
+    ASSERT_TRUE(testkit::WriteFile(source, testkit::MakeSimplePdf(o)));
+    NullJobSink sink;
+
+    // Groups of two: the macros name the file by its final name, never by
+    // the temporary one it is stamped under.
+    SplitJobInputs split;
+    split.source = source;
+    split.outputFolder = dir.path() + "/";
+    split.mode = SplitJob::kEveryN;
+    split.everyText = "2";
+    split.watermark = On("Tolvane \\f");
+    SplitJob job(split, sink);
+    job.RunSplit();
+    ASSERT_EQ(job.Written().size(), 2u);
+    ExpectStampedOutput(dir, dir.file("src_0001.pdf"), 2, "Tolvane src_0001.pdf");
+    ExpectStampedOutput(dir, dir.file("src_0002.pdf"), 1, "Tolvane src_0002.pdf");
+
+    // Deleting page 2 over the source: the stamped result takes its place.
+    DeleteJobInputs del;
+    del.source = source;
+    del.overwrite = true;
+    del.mode = DeleteJob::kOnePage;
+    del.pageText = "2";
+    del.watermark = On("Tolvane \\f");
+    DeleteJob deletion(del, sink);
+    ASSERT_EQ(deletion.RunDelete(), DeleteOutcome::kWritten);
+    ExpectStampedOutput(dir, source, 2, "Tolvane src.pdf");
+}
+
+TEST(WatermarkPass, BindsFileNameMacrosToTheFinalName) {
+    struct Case {
+        std::string text, name, bound;
+    } cases[] = {
+        {"\\F|\\f", "/out/dir/a.pdf", "/out/dir|a.pdf"},
+        {"\\f", "a.pdf", "a.pdf"},
+        {"\\F.", "a.pdf", "."},
+        {"\\\\f \\p \\b[01] \\", "/x/a.pdf", "\\\\f \\p \\b[01] \\"},  // only real macros are bound
+        {"\\f", "/x/odd\\name.pdf", "odd\\\\name.pdf"},        // bytes the second expansion leaves alone
+    };
+    for (const Case &c : cases) EXPECT_EQ(BindFileNameMacros(c.text, c.name), c.bound) << c.text;
 }
 
 }  // namespace
