@@ -120,29 +120,24 @@ bool MergePageResources(UpdateSession &s, int page, std::string &pageText)
     std::string_view pv(pageText);
     Span dict = pdftext::FindDictionary(pv);
     KeyValue kv = pdftext::FindKey(pv, dict, "/Resources");
-    std::string value = kv.key.found() ? std::string(kv.value.in(pv)) : std::string();
+    // Without an entry of its own the page inherits one from its page tree
+    // (or has none).
+    std::string value = kv.key.found() ? std::string(kv.value.in(pv)) : s.source.InheritedValue(page, "/Resources");
     int num = 0, gen = 0;
-    if (kv.key.found() && pdftext::ParseReference(value, num, gen)) {
+    if (pdftext::ParseReference(value, num, gen)) {
+        // A resources object (the page's, or one its tree hands down) is
+        // edited in its own object: its text, strings encrypted for it
+        // included, stays where it belongs, and the pages sharing it only
+        // gain names they never use.
         std::string text;
         if (!s.CurrentText(num, gen, text) || !MergeResourceGroups(text, groups, &s))
             return false;
         s.ReplaceDictionary(num, gen, text);
         return true;
     }
-    std::string text;
-    if (kv.key.found()) {
-        text = value;
-    } else {
-        // Inherited from the page tree (or none): the page gets its own
-        // copy, since an entry of its own hides the inherited one.
-        std::string inherited = s.source.InheritedValue(page, "/Resources");
-        if (pdftext::ParseReference(inherited, num, gen)) {
-            if (!s.CurrentText(num, gen, text))
-                return false;
-        } else {
-            text = inherited;
-        }
-    }
+    // An inline dictionary, the page's or an inherited one: the page gets
+    // its own, since an entry of its own hides the inherited one.
+    std::string text = value;
     if (!pdftext::FindDictionary(text).found())
         text = "<< >>";
     if (!MergeResourceGroups(text, groups, &s))
