@@ -16,6 +16,7 @@
 #include "GraphicsState.h"
 #include "PdfDocument.h"
 #include "SourceVariants.h"
+#include "TextStamp.h"
 #include "TestKit.h"
 #include "UpdateSession.h"
 #include "annots/Annotations.h"
@@ -495,6 +496,51 @@ TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)
         EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-shared.pdf"), page, path, page, 72, "", "user"));
 }
 
+// Stamps every page of the file (or only the first) with a text stamp
+// through the document, as the watermark pass does. Returns Close's result.
+int StampEveryPage(const std::string &path, const char *text, int background, bool firstOnly = false)
+{
+    PdfDocument doc;
+    if (doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0) != 1)
+        return -100;
+    TextStamp stamp;
+    stamp.fontName = "Times-Roman";
+    stamp.text = text;
+    stamp.x = -1;  // top left
+    stamp.y = -1;
+    stamp.color = 0x0000FF;
+    stamp.background = background;
+    StampCanvas canvas;
+    canvas.AddText(&stamp);
+    for (int page = 1; page <= (firstOnly ? 1 : doc.GetPageCount()); page++)
+        if (doc.Add(&canvas, 1, page) != 1)
+            return -101;
+    return doc.Close();
+}
+
+TEST(PageEdit, TextStampsReachEveryPageOnBothPaths)
+{
+    for (const char *name : {"edit-shared.pdf", "edit-objstm.pdf"}) {
+        for (int background : {0, 1}) {
+            SCOPED_TRACE(std::string(name) + (background ? " background" : " foreground"));
+            testkit::TempDir dir;
+            std::string path = CopyFixture(dir, name);
+            ASSERT_EQ(1, StampEveryPage(path, "Stamped page \\p", background));
+            auto check = testkit::CheckWithQpdf(path);
+            EXPECT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(std::vector<std::string>{name}, FilesIn(dir.path()));
+            for (int page = 1; page <= 2; page++) {
+                std::string text = testkit::PdfText(path, page);
+                EXPECT_NE(std::string::npos, text.find("Stamped page " + std::to_string(page))) << text;
+                // The stamp sits in the white top half; the blue half stays.
+                testkit::Image img = Render(path, page);
+                ASSERT_TRUE(img.valid());
+                ExpectColour(img, 100, 180, 0, 0, 255);
+            }
+        }
+    }
+}
+
 TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
 {
     // Classic cross-reference tables are updated in place; the pdfTeX
@@ -524,13 +570,11 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
             ASSERT_EQ(1, DrawOnPages(path, {{1, Square(0, 0, 20, 1, 0, 0)}}));
             ExpectSoundUpdate(bytes, path);
         } else {
-            PdfDocument doc;
-            ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
-            StampCanvas canvas;
-            ASSERT_EQ(1, doc.Add(&canvas, 1, 1));
-            ASSERT_EQ(1, doc.Close());
+            ASSERT_EQ(1, StampEveryPage(path, "Rewritten and stamped", 0, true));
             auto check = testkit::CheckWithQpdf(path);
             EXPECT_TRUE(check.ok) << check.output;
+            std::string text = testkit::PdfText(path, 1);
+            EXPECT_NE(std::string::npos, text.find("Rewritten and stamped")) << text.substr(0, 200);
         }
         int pages = testkit::PageCount(reference);
         EXPECT_EQ(pages, testkit::PageCount(path));
@@ -557,7 +601,8 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
             if (pages > 1)  // page 1 carries the square
                 EXPECT_EQ("", testkit::CompareRenders(reference, pages, path, pages + 1, 40));
         } else {
-            EXPECT_EQ("", DiffOutside(before, after, {}));
+            // Everything but the stamp's corner is as it was.
+            EXPECT_EQ("", DiffOutside(before, after, {{0, 0, after.width / 2, 60}}));
         }
     }
 }
