@@ -208,7 +208,7 @@ CJobPageBase::Job CDeletePage::PrepareJob()
     in.toText = m_strTo.toStdString();
     in.listText = m_strRange.toStdString();
     in.password = m_szPassword;
-    in.watermark = m_watermark;
-    in.info = m_docInfo;
+    in.watermark = EngineWatermark(m_watermark);
+    in.info = EngineDocInfo(m_docInfo);
     return [in](tolvane::JobSink &sink) { tolvane::DeleteJob(in, sink).RunDelete(); };
 }

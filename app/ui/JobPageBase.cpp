@@ -121,6 +121,24 @@ std::string CJobPageBase::PathBytes(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
+std::string CJobPageBase::EngineText(const std::string &utf8)
+{
+    return QString::fromStdString(utf8).toLatin1().toStdString();
+}
+
+tolvane::WatermarkSettings CJobPageBase::EngineWatermark(tolvane::WatermarkSettings w)
+{
+    w.text = EngineText(w.text);
+    return w;
+}
+
+tolvane::DocInfoSettings CJobPageBase::EngineDocInfo(tolvane::DocInfoSettings d)
+{
+    for (std::string *s : {&d.title, &d.author, &d.subject, &d.keywords, &d.creator, &d.producer})
+        *s = EngineText(*s);
+    return d;
+}
+
 void CJobPageBase::Warn(const QString &text)
 {
     m_services.MessageBox(window(), text, appnames::kProduct, UiServices::Icon::Warning);

@@ -84,6 +84,13 @@ protected:
     // Turns a text into what the engine takes: the bytes of the local
     // file-name encoding for paths, UTF-8 for everything else.
     static std::string PathBytes(const QString &path);
+    // The watermark and information texts as the engine takes them: one
+    // byte per character, Latin-1, which its standard fonts and the
+    // Info strings read as the same characters ('?' for any other). The
+    // settings file keeps them in UTF-8.
+    static std::string EngineText(const std::string &utf8);
+    static tolvane::WatermarkSettings EngineWatermark(tolvane::WatermarkSettings w);
+    static tolvane::DocInfoSettings EngineDocInfo(tolvane::DocInfoSettings d);
 
     UiServices &m_services;
     const tolvane::Profile &m_profile;

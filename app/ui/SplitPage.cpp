@@ -181,7 +181,7 @@ CJobPageBase::Job CSplitPage::PrepareJob()
     in.everyText = m_strEvery.toStdString();
     in.pageListText = m_strRange.toStdString();
     in.password = m_szPassword;
-    in.watermark = m_watermark;
-    in.info = m_docInfo;
+    in.watermark = EngineWatermark(m_watermark);
+    in.info = EngineDocInfo(m_docInfo);
     return [in](tolvane::JobSink &sink) { tolvane::SplitJob(in, sink).RunSplit(); };
 }

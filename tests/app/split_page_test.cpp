@@ -355,12 +355,12 @@ private slots:
         ScriptedServices services;
         tolvane::WatermarkSettings w;
         w.enabled = true;
-        w.text = "TOLVANEMARK";
+        w.text = "TOLVANEMARK Caf\u00e9";
         w.position = 8;
         QVERIFY(tp.profile.SaveWatermark(tolvane::kSplitSection, w));
         tolvane::DocInfoSettings info;
         info.useInfo = true;
-        info.title = "Chosen title";
+        info.title = "Chosen title: Caf\u00e9 \u20ac";
         info.author = "Chosen author";
         QVERIFY(tp.profile.SaveDocInfo(tolvane::kSplitSection, info));
 
@@ -375,10 +375,13 @@ private slots:
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
         QVERIFY2(check.ok, check.output.c_str());
         const QString text = QString::fromStdString(testkit::PdfText(out));
-        QVERIFY2(text.contains(QStringLiteral("TOLVANEMARK")), qPrintable(text));
+        // Typed text comes out as typed (the settings keep UTF-8, the
+        // engine takes one byte per character).
+        QVERIFY2(text.contains(QStringLiteral("TOLVANEMARK Caf\u00e9")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Page two")));
         const auto fields = testkit::PdfInfo(out);
-        QCOMPARE(fields.at("Title"), std::string("Chosen title"));
+        // A character the engine's 8-bit text can't hold becomes '?'.
+        QCOMPARE(QString::fromStdString(fields.at("Title")), QStringLiteral("Chosen title: Caf\u00e9 ?"));
         QCOMPARE(fields.at("Author"), std::string("Chosen author"));
     }
 
