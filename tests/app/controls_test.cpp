@@ -246,6 +246,32 @@ private slots:
         QCOMPARE(link.GotoURL(QString()), 36);
     }
 
+    void hyperlinkFitsItsTextAroundItsAnchor()
+    {
+        ScriptedServices services;
+        QWidget parent;
+        parent.resize(400, 100);
+        auto *centred = new CHyperLinkStatic(services, &parent);
+        centred->setAlignment(Qt::AlignHCenter);
+        centred->setGeometry(100, 10, 200, 20);
+        const int centre = centred->geometry().center().x();
+        centred->SetLinkText(QStringLiteral("short"));
+        QVERIFY(centred->width() < 200);
+        QVERIFY(qAbs(centred->geometry().center().x() - centre) <= 1);
+
+        auto *right = new CHyperLinkStatic(services, &parent);
+        right->setAlignment(Qt::AlignRight);
+        right->setGeometry(100, 40, 200, 20);
+        right->SetLinkText(QStringLiteral("short"));
+        QCOMPARE(right->geometry().right(), 299);
+
+        auto *left = new CHyperLinkStatic(services, &parent);
+        left->setGeometry(100, 70, 200, 20);
+        left->SetLinkText(QStringLiteral("short"));
+        QCOMPARE(left->geometry().left(), 100);
+        QVERIFY(left->width() < 200);
+    }
+
     void hyperlinkUnderlinesOnlyWhileHovering()
     {
         ScriptedServices services;
