@@ -88,7 +88,12 @@ DeleteOutcome DeleteJob::RunDelete()
     source.reset();
     // The watermark goes on the temporary file, before it replaces the
     // source or an older output; the check then reads the stamped result.
-    StampWatermark(output.TempPath(), in_.watermark, in_.password, target_);
+    // A failed pass may have left half an update or unmarked pages: the
+    // result then replaces nothing.
+    if (StampWatermark(output.TempPath(), in_.watermark, in_.password, target_) < 0) {
+        output.Abandon();
+        return DeleteOutcome::kFailed;
+    }
     if (!output.Verify(kept) || !output.Commit())
         return DeleteOutcome::kFailed;
     return DeleteOutcome::kWritten;

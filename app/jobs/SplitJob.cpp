@@ -64,8 +64,12 @@ void SplitJob::FinishOutput(std::unique_ptr<PendingOutput> &output)
         // The watermark goes on while the file still has its temporary
         // name, so a file of the final name is only ever replaced by the
         // finished, stamped output.
-        StampWatermark(output->TempPath(), in_.watermark, in_.password, output->FinalPath());
-        if (output->Commit())
+        // A pass that failed may have left half an update on the file, or
+        // pages without the mark the user asked for: such an output never
+        // takes the place of an older one.
+        if (StampWatermark(output->TempPath(), in_.watermark, in_.password, output->FinalPath()) < 0)
+            output->Abandon();
+        else if (output->Commit())
             written_.push_back(output->FinalPath());
     }
     output.reset();

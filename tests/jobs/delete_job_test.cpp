@@ -8,8 +8,6 @@
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@ namespace {
 
 using namespace tolvane;
 using jobtest::ExpectPages;
+using jobtest::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
 using Names = std::vector<std::string>;
@@ -147,28 +146,6 @@ TEST(DeleteJob, AnOutputPathNamingTheSourceIsNotTruncatedBeforeItIsRead)
         EXPECT_EQ(ListFolder(f.dir.path()), (Names{"link.pdf", "ref", "src.pdf"}));
     }
 }
-
-// Makes every write past `bytes` of any file fail (EFBIG) while alive.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
 
 TEST(DeleteJob, FailuresLeaveTheSourceByteIdenticalAndNoTemporaryFile)
 {

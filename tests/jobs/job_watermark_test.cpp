@@ -9,10 +9,13 @@
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
 using namespace tolvane;
+using jobtest::FileSizeLimit;
+using jobtest::ListFolder;
 using jobtest::RecordingSink;
 
 WatermarkSettings Draft()
@@ -67,6 +70,64 @@ TEST(JobWatermark, AReplacedSourceIsStampedUnderItsOwnName)
     ASSERT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
     ExpectStamped(in.source, 2);
     EXPECT_EQ(jobtest::ListFolder(dir.path()), std::vector<std::string>{"src.pdf"});
+}
+
+off_t SizeOf(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// A write failure in the pass only: files may grow a little past the size
+// of the unstamped output, not by a whole update.
+TEST(JobWatermark, AFailedPassReplacesNothing)
+{
+    testkit::TempDir dir;
+    const std::string source = dir.file("src.pdf");
+    ASSERT_TRUE(samplepdf::Write(source, 4));
+    const std::string original = testkit::ReadFile(source);
+
+    DeleteJobInputs del;
+    del.source = source;
+    del.outputPath = dir.file("plain.pdf");
+    del.mode = DeleteJob::kOnePage;
+    del.pageText = "1";
+    RecordingSink sink;
+    ASSERT_EQ(DeleteJob(del, sink).RunDelete(), DeleteOutcome::kWritten);
+    const off_t unstamped = SizeOf(del.outputPath);
+    ASSERT_GT(unstamped, 0);
+    ASSERT_EQ(unlink(del.outputPath.c_str()), 0);
+
+    del.overwrite = true;
+    del.watermark = Draft();
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(unstamped + 16));
+        EXPECT_EQ(DeleteJob(del, sink).RunDelete(), DeleteOutcome::kFailed);
+    }
+    EXPECT_EQ(testkit::ReadFile(source), original);
+    EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"src.pdf"});
+
+    // The same for a split output over an older file of its name.
+    SplitJobInputs split;
+    split.source = source;
+    split.outputFolder = dir.path() + "/out";
+    split.mode = SplitJob::kPageList;
+    split.pageListText = "2";
+    ASSERT_EQ(mkdir(split.outputFolder.c_str(), 0700), 0);
+    SplitJob plain(split, sink);
+    plain.RunSplit();
+    ASSERT_EQ(plain.Written().size(), 1u);
+    const off_t unstampedSplit = SizeOf(plain.Written()[0]);
+    ASSERT_TRUE(testkit::WriteFile(plain.Written()[0], "older"));
+    split.watermark = Draft();
+    SplitJob stamped(split, sink);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(unstampedSplit + 16));
+        stamped.RunSplit();
+    }
+    EXPECT_TRUE(stamped.Written().empty());
+    EXPECT_EQ(testkit::ReadFile(split.outputFolder + "/src_extract.pdf"), "older");
+    EXPECT_EQ(ListFolder(split.outputFolder), std::vector<std::string>{"src_extract.pdf"});
 }
 
 }  // namespace
