@@ -1,5 +1,6 @@
 #include "JobPageBase.h"
 
+#include "AnsiText.h"
 #include "AppIcons.h"
 #include "AppNames.h"
 #include "InfoDlg.h"
@@ -128,7 +129,7 @@ std::string CJobPageBase::EngineText(const std::string &utf8)
 
 tolvane::WatermarkSettings CJobPageBase::EngineWatermark(tolvane::WatermarkSettings w)
 {
-    w.text = EngineText(w.text);
+    w.text = tolvane::Utf8ToAnsi(w.text);
     return w;
 }
 

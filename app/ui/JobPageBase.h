@@ -84,10 +84,12 @@ protected:
     // Turns a text into what the engine takes: the bytes of the local
     // file-name encoding for paths, UTF-8 for everything else.
     static std::string PathBytes(const QString &path);
-    // The watermark and information texts as the engine takes them: one
-    // byte per character, Latin-1, which its standard fonts and the
-    // Info strings read as the same characters ('?' for any other). The
-    // settings file keeps them in UTF-8.
+    // The watermark and information texts as the engine takes them, one
+    // byte per character; the settings file keeps them in UTF-8. The
+    // watermark is set in a standard font with the Windows-1252 encoding,
+    // so it gets that code page (the euro sign included). Info strings are
+    // read in PDFDocEncoding, which agrees with Latin-1 from 0xA0 up but
+    // not with Windows-1252 below, so they get Latin-1 ('?' for any other).
     static std::string EngineText(const std::string &utf8);
     static tolvane::WatermarkSettings EngineWatermark(tolvane::WatermarkSettings w);
     static tolvane::DocInfoSettings EngineDocInfo(tolvane::DocInfoSettings d);

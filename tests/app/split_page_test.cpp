@@ -355,7 +355,7 @@ private slots:
         ScriptedServices services;
         tolvane::WatermarkSettings w;
         w.enabled = true;
-        w.text = "TOLVANEMARK Caf\u00e9";
+        w.text = "TOLVANEMARK Caf\u00e9 \u20ac";
         w.position = 8;
         QVERIFY(tp.profile.SaveWatermark(tolvane::kSplitSection, w));
         tolvane::DocInfoSettings info;
@@ -377,7 +377,7 @@ private slots:
         const QString text = QString::fromStdString(testkit::PdfText(out));
         // Typed text comes out as typed (the settings keep UTF-8, the
         // engine takes one byte per character).
-        QVERIFY2(text.contains(QStringLiteral("TOLVANEMARK Caf\u00e9")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("TOLVANEMARK Caf\u00e9 \u20ac")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Page two")));
         const auto fields = testkit::PdfInfo(out);
         // A character the engine's 8-bit text can't hold becomes '?'.
