@@ -1,5 +1,6 @@
 #include "UpdateSource.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -12,6 +13,7 @@ constexpr int kMaxTreeDepth = 64;
 constexpr int kMaxXrefSections = 256;
 constexpr size_t kFirstRead = 4096;
 constexpr size_t kMaxObjectText = size_t(64) << 20;  // a page or resources object is never this long
+constexpr size_t kMaxCachedBytes = size_t(32) << 20;
 
 bool TokenIs(std::string_view text, const pdftext::Token &t, std::string_view what)
 {
@@ -30,6 +32,25 @@ bool ParseCount(std::string_view text, const pdftext::Token &t, int64_t &value)
         value = value * 10 + (c - '0');
     }
     return true;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "oooooooooo ggggg n" (or f) at pos, followed by a line end or blank.
+bool StandardEntry(std::string_view t, size_t pos)
+{
+    if (pos + 19 > t.size())
+        return false;
+    for (size_t i = 0; i < 10; i++)
+        if (!IsDigit(t[pos + i]))
+            return false;
+    if (t[pos + 10] != ' ' || t[pos + 16] != ' ')
+        return false;
+    for (size_t i = 11; i < 16; i++)
+        if (!IsDigit(t[pos + i]))
+            return false;
+    char k = t[pos + 17], after = t[pos + 18];
+    return (k == 'n' || k == 'f') && (after == ' ' || after == '\r' || after == '\n');
 }
 
 }  // namespace
@@ -116,7 +137,7 @@ bool UpdateSource::ReadXrefChain()
 bool UpdateSource::ReadXrefSection(int64_t offset, std::string &trailer)
 {
     // Read enough for the whole table: 20 bytes an entry, grown on demand.
-    for (size_t want = 65536;; want *= 4) {
+    for (size_t want = 65536;;) {
         std::string text;
         if (!ReadAt(offset, want, text))
             return false;
@@ -125,6 +146,7 @@ bool UpdateSource::ReadXrefSection(int64_t offset, std::string &trailer)
         if (t.kind != pdftext::TokenKind::Keyword || !TokenIs(tv, t, "xref"))
             return false;  // a cross-reference stream, or garbage
         size_t pos = t.end;
+        size_t needed = 0;
         std::map<int, Entry> section;
         bool complete = false;
         for (;;) {
@@ -142,8 +164,22 @@ bool UpdateSource::ReadXrefSection(int64_t offset, std::string &trailer)
             if (!ParseCount(tv, a, first) || !ParseCount(tv, b, count) || first > 100000000 || count > 100000000)
                 break;
             pos = b.end;
+            // 20 bytes an entry: what a whole subsection needs.
+            needed = std::max(needed, pos + size_t(count) * 20 + 256);
             bool cut = false;
             for (int64_t i = 0; i < count; i++) {
+                // The usual entry, "oooooooooo ggggg n", read directly.
+                while (pos < tv.size() && (tv[pos] == ' ' || tv[pos] == '\r' || tv[pos] == '\n'))
+                    pos++;
+                if (StandardEntry(tv, pos)) {
+                    Entry e;
+                    e.offset = std::strtoll(text.c_str() + pos, nullptr, 10);
+                    e.generation = int(std::strtol(text.c_str() + pos + 11, nullptr, 10));
+                    e.inUse = tv[pos + 17] == 'n';
+                    section[int(first + i)] = e;
+                    pos += 18;
+                    continue;
+                }
                 pdftext::Token o = pdftext::NextToken(tv, pos);
                 pdftext::Token g = pdftext::NextToken(tv, o.end);
                 pdftext::Token k = pdftext::NextToken(tv, g.end);
@@ -173,6 +209,7 @@ bool UpdateSource::ReadXrefSection(int64_t offset, std::string &trailer)
         }
         if (offset + int64_t(text.size()) >= size_ || want > (size_t(1) << 30))
             return false;
+        want = std::max(want * 4, needed);
     }
 }
 
@@ -189,6 +226,12 @@ bool UpdateSource::ObjectText(int num, int gen, std::string &text)
     auto it = entries_.find(num);
     if (it == entries_.end() || !it->second.inUse || it->second.generation != gen)
         return false;
+    // Page-tree nodes and pages are asked for again and again (every
+    // inherited key walks up the tree): keep what was read.
+    if (auto cached = cache_.find(num); cached != cache_.end()) {
+        text = cached->second;
+        return true;
+    }
     for (size_t want = kFirstRead; want <= kMaxObjectText; want *= 8) {
         std::string raw;
         if (!ReadAt(it->second.offset, want, raw))
@@ -201,6 +244,10 @@ bool UpdateSource::ObjectText(int num, int gen, std::string &text)
         size_t end = pdftext::ValueEnd(raw, v.begin);
         if (end != std::string::npos && v.kind != pdftext::TokenKind::End) {
             text = raw.substr(v.begin, end - v.begin);
+            if (cachedBytes_ + text.size() <= kMaxCachedBytes) {
+                cachedBytes_ += text.size();
+                cache_.emplace(num, text);
+            }
             return true;
         }
         if (it->second.offset + int64_t(raw.size()) >= size_)
@@ -293,20 +340,27 @@ std::string UpdateSource::InheritedValue(int n, const char *key)
     Ref node;
     if (!PageRef(n, node))
         return std::string();
-    for (int depth = 0; depth <= kMaxTreeDepth; depth++) {
-        std::string text;
-        if (!ObjectText(node.num, node.gen, text))
-            return std::string();
+    return NodeValue(node, key, 0);
+}
+
+std::string UpdateSource::NodeValue(const Ref &node, const std::string &key, int depth)
+{
+    // Every page asks the same few nodes above it for the same keys.
+    auto memo = inherited_.find({node.num, key});
+    if (memo != inherited_.end())
+        return memo->second;
+    std::string value, text;
+    if (depth <= kMaxTreeDepth && ObjectText(node.num, node.gen, text)) {
         std::string_view tv(text);
         pdftext::KeyValue kv = pdftext::FindKey(tv, pdftext::FindDictionary(tv), key);
+        Ref parent;
         if (kv.key.found())
-            return std::string(kv.value.in(tv));
-        auto it = parents_.find(node.num);
-        if (it == parents_.end())
-            return std::string();
-        node = it->second;
+            value = std::string(kv.value.in(tv));
+        else if (ParentOf(node.num, parent))
+            value = NodeValue(parent, key, depth + 1);
     }
-    return std::string();
+    inherited_[{node.num, key}] = value;
+    return value;
 }
 
 bool UpdateSource::ParentOf(int num, Ref &parent) const

@@ -75,6 +75,7 @@ private:
     bool ReadXrefSection(int64_t offset, std::string &trailer);
     bool ReadPageTree();
     bool WalkPages(const Ref &node, int depth, std::vector<int> &path);
+    std::string NodeValue(const Ref &node, const std::string &key, int depth);
 
     FILE *file_ = nullptr;
     int64_t size_ = 0;
@@ -86,4 +87,7 @@ private:
     std::map<int, Entry> entries_;
     std::vector<Ref> pages_;
     std::map<int, Ref> parents_;  // page-tree node -> its /Parent, as walked
+    std::map<int, std::string> cache_;  // object texts read so far
+    std::map<std::pair<int, std::string>, std::string> inherited_;  // (node, key) -> value
+    size_t cachedBytes_ = 0;
 };
