@@ -99,10 +99,12 @@ void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, i
 }
 
 void RotateOffsetForPage(int pageRotation, int xOffset, int yOffset, int &ox, int &oy) {
+    // Offsets come from settings files: turning the lowest int must not overflow.
+    auto neg = [](int v) { return v == INT_MIN ? INT_MAX : -v; };
     switch (pageRotation) {
     case 90: ox = yOffset, oy = xOffset; break;
-    case 180: ox = -xOffset, oy = yOffset; break;
-    case 270: ox = -yOffset, oy = -xOffset; break;
-    default: ox = xOffset, oy = -yOffset; break;
+    case 180: ox = neg(xOffset), oy = yOffset; break;
+    case 270: ox = neg(yOffset), oy = neg(xOffset); break;
+    default: ox = xOffset, oy = neg(yOffset); break;
     }
 }

@@ -204,6 +204,10 @@ TEST(StampPlacement, OffsetsFollowThePageRotation) {
         RotateOffsetForPage(c.rotation, 3, 5, ox, oy);
         EXPECT_EQ((std::vector<int>{ox, oy}), (std::vector<int>{c.ox, c.oy})) << c.rotation;
     }
+    // The lowest int turns without overflowing.
+    int ox = 0, oy = 0;
+    RotateOffsetForPage(270, -2147483647 - 1, -2147483647 - 1, ox, oy);
+    EXPECT_EQ((std::vector<int>{ox, oy}), (std::vector<int>{2147483647, 2147483647}));
 }
 
 }  // namespace
