@@ -262,6 +262,27 @@ TEST(PageEdit, EncryptedAndLinearizedSourcesAreUpdatedWithTheirOwnKey)
     }
 }
 
+TEST(PageEdit, ASourceEndingWithoutALineEndStillTakesAnUpdate)
+{
+    testkit::TempDir dir;
+    std::string path = dir.file("no-eol.pdf");
+    std::string bytes = testkit::ReadFile(testkit::FixturePath("edit-leak.pdf"));
+    ASSERT_EQ('\n', bytes.back());
+    bytes.pop_back();  // "%%EOF" is the file's last byte
+    ASSERT_TRUE(testkit::WriteFile(path, bytes));
+    ASSERT_EQ(1, DrawOnPages(path, {{1, Square(10, 150, 30, 1, 0, 0)}}));
+    ExpectSoundUpdate(bytes, path);
+    ExpectColour(Render(path, 1), 25, 35, 255, 0, 0);
+    // A reader that rebuilds the cross-reference by scanning must find the
+    // update's first object too: it may not hide in the "%%EOF" line.
+    std::string updated = testkit::ReadFile(path);
+    size_t at = updated.rfind("startxref");
+    ASSERT_NE(std::string::npos, at);
+    std::string broken = dir.file("broken.pdf");
+    ASSERT_TRUE(testkit::WriteFile(broken, updated.substr(0, at) + "startxref\r0\r%%EOF\r\n"));
+    ExpectColour(Render(broken, 1), 25, 35, 255, 0, 0);
+}
+
 TEST(PageEdit, RewrittenObjectsKeepTheirGenerationAndContentsStayFlat)
 {
     testkit::TempDir dir;
