@@ -3,6 +3,7 @@
 // renders pixel-identical to its source page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "PdfDocument.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
+#include "reader/ReaderGlobals.h"
 
 namespace {
 
@@ -96,8 +98,9 @@ TEST(PageCopy, OwnerPasswordAndDamagedSource)
     CheckEveryPage(dir, testkit::FixturePath("src-badxref.pdf"), nullptr, "badxref");
 }
 
-// Real documents from Debian packages (pdfTeX and others): first, middle
-// and last pages.
+// Real documents from Debian packages (pdfTeX, Apache FOP, matplotlib):
+// every page of the short ones, every 25th of the long ones
+// (TOLVANE_ALL_PAGES=1: every page of all).
 TEST(PageCopy, RealDocuments)
 {
     testkit::TempDir dir;
@@ -105,7 +108,8 @@ TEST(PageCopy, RealDocuments)
                                         "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                                         "/usr/share/matplotlib/mpl-data/images/matplotlib.pdf"};
     for (const char *gz : {"/usr/share/doc/bzip2/manual.pdf.gz", "/usr/share/doc/fontconfig/fontconfig-user.pdf.gz",
-                           "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz"}) {
+                           "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",
+                           "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}) {
         if (!testkit::FileExists(gz))
             continue;
         const std::string out = dir.file(std::string("real-") + std::to_string(sources.size()) + ".pdf");
@@ -119,7 +123,12 @@ TEST(PageCopy, RealDocuments)
             continue;
         const int pages = testkit::PageCount(path);
         ASSERT_GT(pages, 0) << path;
-        std::vector<int> some = {1, (pages + 1) / 2, pages};
+        std::vector<int> some;
+        const bool all = pages <= 40 || std::getenv("TOLVANE_ALL_PAGES");
+        for (int n = 1; n <= pages; n += all ? 1 : 25)
+            some.push_back(n);
+        if (some.back() != pages)
+            some.push_back(pages);
         CheckEveryPage(dir, path, nullptr, "real" + std::to_string(checked), some);
         ++checked;
     }
@@ -367,4 +376,77 @@ TEST(PdfDocument, MemorySourcesInOneOutput)
     EXPECT_TRUE(testkit::CheckWithQpdf(out).ok);
     EXPECT_EQ(testkit::CompareRenders(testkit::FixturePath("src-plain.pdf"), 1, out, 1, 40), "");
     EXPECT_EQ(testkit::CompareRenders(testkit::FixturePath("src-inherit.pdf"), 1, out, 2, 40), "");
+}
+
+// Copied pages in encrypted outputs: every string and stream of the copy
+// is encrypted for the output, whatever the source's own encryption.
+TEST(PageCopy, IntoEncryptedOutputs)
+{
+    testkit::TempDir dir;
+    for (const auto &v : sourcevariants::All()) {
+        if (std::string(v.name) != "as-is" && std::string(v.name) != "aes-128" && std::string(v.name) != "rc4-40")
+            continue;
+        const std::string path = sourcevariants::Make(dir, "src-plain.pdf", v);
+        PdfDocument source;
+        ASSERT_EQ(source.Open(path.c_str(), nullptr, "user", nullptr, 0), 1);
+        for (int kind = 1; kind <= 3; ++kind) {
+            SCOPED_TRACE(std::string(v.name) + " into kind " + std::to_string(kind));
+            const std::string out = dir.file(std::string("enc-") + v.name + std::to_string(kind) + ".pdf");
+            PdfDocument doc;
+            ASSERT_EQ(doc.Create(out.c_str(), 14), 1);
+            ASSERT_EQ(doc.SetOption(313, kind, -4, "outowner", "outuser"), 1);
+            for (int n = 1; n <= 3; ++n)
+                ASSERT_EQ(doc.Add(source.SelectPage(n), -1, -1), 1);
+            ASSERT_EQ(doc.CopyCatalog(&source), 1);
+            ASSERT_EQ(doc.Close(), 1);
+            const testkit::QpdfCheck check = testkit::CheckWithQpdf(out, "outuser");
+            EXPECT_TRUE(check.ok) << check.output;
+            for (int n = 1; n <= 3; ++n)
+                EXPECT_EQ(testkit::CompareRenders(path, n, out, n, 40, "user", "outuser"), "") << n;
+            EXPECT_EQ(testkit::PdfInfo(out, "outuser")["Title"], "Plain source");
+        }
+    }
+}
+
+// Option 311 starts a fresh object map: objects copied before are copied
+// again for later pages; without it they are shared.
+TEST(PdfDocument, SourceFileOptionGivesAFreshMap)
+{
+    testkit::TempDir dir;
+    PdfDocument source;
+    ASSERT_EQ(source.Open(testkit::FixturePath("src-plain.pdf").c_str(), nullptr, nullptr, nullptr, 0), 1);
+    for (bool fresh : {false, true}) {
+        const std::string out = dir.file(fresh ? "fresh.pdf" : "shared.pdf");
+        PdfDocument doc;
+        ASSERT_EQ(doc.Create(out.c_str(), 14), 1);
+        ASSERT_EQ(doc.Add(source.SelectPage(1), -1, -1), 1);
+        if (fresh)
+            ASSERT_EQ(doc.SetOption(311, 0, 0, testkit::FixturePath("src-plain.pdf").c_str(), nullptr), 1);
+        ASSERT_EQ(doc.Add(source.SelectPage(2), -1, -1), 1);
+        ASSERT_EQ(doc.Close(), 1);
+        EXPECT_EQ(Count(testkit::ReadFile(out), "/BaseFont /Helvetica"), fresh ? 2u : 1u);
+        EXPECT_TRUE(testkit::CheckWithQpdf(out).ok);
+        EXPECT_EQ(testkit::CompareRenders(testkit::FixturePath("src-plain.pdf"), 2, out, 2, 40), "");
+    }
+}
+
+// The reader's shared configuration lives while documents do.
+TEST(PdfDocument, SharedReaderConfiguration)
+{
+    const int before = tolvane::ReaderGlobalsUsers();
+    {
+        auto a = std::make_unique<PdfDocument>();
+        auto b = std::make_unique<PdfDocument>();
+        EXPECT_EQ(tolvane::ReaderGlobalsUsers(), before + 2);
+        EXPECT_TRUE(tolvane::ReaderGlobalsExist());
+        a.reset();
+        EXPECT_TRUE(tolvane::ReaderGlobalsExist());
+    }
+    EXPECT_EQ(tolvane::ReaderGlobalsUsers(), before);
+    if (before == 0) {
+        EXPECT_FALSE(tolvane::ReaderGlobalsExist());
+        PdfDocument again;
+        EXPECT_TRUE(tolvane::ReaderGlobalsExist());
+        EXPECT_EQ(again.Open(testkit::FixturePath("src-plain.pdf").c_str(), nullptr, nullptr, nullptr, 0), 1);
+    }
 }

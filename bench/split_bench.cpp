@@ -1,0 +1,181 @@
+// Splits a large real-world PDF into single-page files through the
+// document object alone (Open, SelectPage, Create, Add, Close), and in the
+// same run with each peer: qpdf --split-pages, pdftk burst, pdfseparate
+// and MuPDF (mu_split.js). Prints each one's wall time and peak memory and
+// our ratio to each.
+//
+//   split_bench [source.pdf]
+// Without a source: $TOLVANE_BENCH_PDF, then R's reference manual where
+// r-doc-pdf installs it or where bench/fetch-real-pdf unpacks it.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PdfDocument.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Measure {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+// Runs `work` in a child process, so the peak memory is the child's own.
+Measure RunChild(const std::function<int()> &work)
+{
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(work());
+    Measure m;
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m.peakKb = usage.ru_maxrss;
+    }
+    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+}
+
+int Exec(const std::vector<std::string> &argv)
+{
+    std::vector<char *> args;
+    for (const std::string &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    // Peers' chatter would drown the table.
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    execvp(args[0], args.data());
+    return 127;
+}
+
+bool HaveTool(const char *name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string FindSource(int argc, char **argv)
+{
+    if (argc > 1)
+        return argv[1];
+    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
+        return env;
+    std::vector<std::string> places = {"/usr/share/R/doc/manual/fullrefman.pdf"};
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    const char *home = std::getenv("HOME");
+    const std::string base = cache ? cache : home ? std::string(home) + "/.cache" : "";
+    if (!base.empty())
+        places.push_back(base + "/tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf");
+    for (const std::string &p : places)
+        if (fs::exists(p))
+            return p;
+    return "";
+}
+
+// The split through the engine: one output per page, as a program outside
+// the engine would write it.
+int EngineSplit(const std::string &source, const std::string &out)
+{
+    PdfDocument src;
+    if (src.Open(source.c_str(), nullptr, nullptr, nullptr, 0) != 1)
+        return 1;
+    const int pages = src.GetPageCount();
+    for (int n = 1; n <= pages; ++n) {
+        PdfDocument doc;
+        const std::string name = out + "p-" + std::to_string(n) + ".pdf";
+        if (doc.Create(name.c_str(), 14) != 1 || doc.Add(src.SelectPage(n), -1, -1) != 1 || doc.Close() != 1)
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const std::string source = FindSource(argc, argv);
+    if (source.empty() || !fs::exists(source)) {
+        std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
+        return 2;
+    }
+    // The peers' scripts sit beside the repository (make bench runs from its top).
+    const char *peersEnv = std::getenv("TOLVANE_BENCH_PEERS");
+    const std::string peers = peersEnv ? peersEnv : "../shared/bench/peers";
+    const fs::path work = fs::temp_directory_path() / ("tolvane-split-bench-" + std::to_string(getpid()));
+
+    struct Contender {
+        std::string name;
+        std::function<int(const std::string &)> run;
+    };
+    std::vector<Contender> all = {{"tolvane (engine API)", [&](const std::string &out) {
+                                       return EngineSplit(source, out);
+                                   }}};
+    if (HaveTool("qpdf"))
+        all.push_back({"qpdf --split-pages", [&](const std::string &out) {
+                           return Exec({"qpdf", "--split-pages", source, out + "p-%d.pdf"});
+                       }});
+    if (HaveTool("pdftk"))
+        all.push_back({"pdftk burst", [&](const std::string &out) {
+                           return Exec({"pdftk", source, "burst", "output", out + "p-%04d.pdf"});
+                       }});
+    if (HaveTool("pdfseparate"))
+        all.push_back({"pdfseparate", [&](const std::string &out) {
+                           return Exec({"pdfseparate", source, out + "p-%d.pdf"});
+                       }});
+    if (HaveTool("mutool") && fs::exists(peers + "/mu_split.js"))
+        all.push_back({"mutool mu_split.js", [&](const std::string &out) {
+                           return Exec({"mutool", "run", peers + "/mu_split.js", source, out + "p"});
+                       }});
+
+    std::printf("source: %s\n", source.c_str());
+    std::vector<Measure> results;
+    for (const Contender &c : all) {
+        const fs::path dir = work / std::to_string(results.size());
+        fs::create_directories(dir);
+        const std::string out = dir.string() + "/";
+        results.push_back(RunChild([&] { return c.run(out); }));
+        size_t files = 0;
+        for (const auto &e : fs::directory_iterator(dir))
+            files += e.is_regular_file();
+        const Measure &m = results.back();
+        std::printf("%-22s %8.2f s %9ld KB  %zu files%s\n", c.name.c_str(), m.seconds, m.peakKb, files,
+                    m.ok ? "" : "  (FAILED)");
+        fs::remove_all(dir);
+    }
+    fs::remove_all(work);
+    const Measure &ours = results.front();
+    for (size_t i = 1; i < results.size(); ++i) {
+        const Measure &p = results[i];
+        if (!p.ok || p.seconds <= 0 || p.peakKb <= 0)
+            continue;
+        std::printf("vs %-22s time x%.2f  memory x%.2f\n", all[i].name.c_str(), ours.seconds / p.seconds,
+                    double(ours.peakKb) / double(p.peakKb));
+    }
+    return ours.ok ? 0 : 1;
+}
