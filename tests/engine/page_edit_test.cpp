@@ -283,6 +283,32 @@ TEST(PageEdit, ASourceEndingWithoutALineEndStillTakesAnUpdate)
     ExpectColour(Render(broken, 1), 25, 35, 255, 0, 0);
 }
 
+TEST(PageEdit, ADirectEncryptDictionaryStaysDirect)
+{
+    testkit::TempDir dir;
+    std::string made = dir.file("made.pdf"), path = dir.file("direct.pdf");
+    auto run = testkit::Run({"qpdf", "--allow-weak-crypto", "--encrypt", "user", "owner", "40", "--",
+                             testkit::FixturePath("edit-leak.pdf"), made});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    std::string bytes = testkit::ReadFile(made);
+    size_t dict = bytes.find("<< /Filter /Standard");
+    size_t ref = bytes.find("/Encrypt ", bytes.rfind("trailer"));
+    ASSERT_NE(std::string::npos, dict);
+    ASSERT_NE(std::string::npos, ref);
+    std::string encrypt = bytes.substr(dict, bytes.find(">>", dict) + 2 - dict);
+    size_t refEnd = bytes.find(" R", ref) + 2;
+    bytes = bytes.substr(0, ref) + "/Encrypt " + encrypt + bytes.substr(refEnd);
+    ASSERT_TRUE(testkit::WriteFile(path, bytes));
+    ASSERT_EQ(1, DrawOnPages(path, {{1, Square(10, 150, 30, 1, 0, 0)}}, false, "user"));
+    ExpectSoundUpdate(bytes, path, "user");
+    std::string update = testkit::ReadFile(path).substr(bytes.size());
+    EXPECT_NE(std::string::npos, update.find("/Encrypt " + encrypt)) << update.substr(update.rfind("trailer"));
+    testkit::Image img = testkit::DecodePnm(testkit::RenderPage(path, 1, 72, "user"));
+    ASSERT_TRUE(img.valid());
+    ExpectColour(img, 25, 35, 255, 0, 0);
+    EXPECT_EQ("Leaky page", testkit::PdfInfo(path, "user")["Title"]);
+}
+
 TEST(PageEdit, RewrittenObjectsKeepTheirGenerationAndContentsStayFlat)
 {
     testkit::TempDir dir;
