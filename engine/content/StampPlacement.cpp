@@ -77,25 +77,28 @@ int TurnAnchorForRotation(int code, int pageRotation) {
 
 void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, int my, int &x, int &y,
                           int &centreX, int &centreY) {
-    const int W = page.width, H = page.height;
-    if (x == y && x >= -9 && x <= -1) {
-        int code = TurnAnchorForRotation(x, page.rotation);
-        switch (code) {
-        case -1: x = mx, y = my, centreX = mx + w / 2, centreY = my + h / 2; return;
-        case -2: x = (W - w) / 2, y = my, centreX = W / 2, centreY = my + h / 2; return;
-        case -3: x = W - w - mx, y = my, centreX = W - w / 2 - mx, centreY = my + h / 2; return;
-        case -4: x = W - w - mx, y = (H - h) / 2, centreX = W - (mx + w / 2), centreY = H / 2; return;
-        case -5: x = W - w - mx, y = H - h - my, centreX = W - (mx + w / 2), centreY = H - h / 2 - my; return;
-        case -6: x = (W - w) / 2, y = H - h - my, centreX = W / 2, centreY = H - (my + h / 2); return;
-        case -7: x = mx, y = H - h - my, centreX = mx + w / 2, centreY = H - (my + h / 2); return;
-        default: x = (W - w) / 2, y = (H - h) / 2, centreX = W / 2, centreY = H / 2; return;  // -9
-        case -8: x = mx, y = (H - h) / 2, centreX = mx + w / 2, centreY = H / 2; return;
-        }
-    }
-    // A corner given by the caller may sit anywhere in the int range.
+    // Sizes and corners may sit anywhere in the int range (a box measured
+    // in a huge or negative font size): the sums are made wide, with the
+    // same truncating divisions, and brought back into the range.
     auto clamp = [](long long v) { return int(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v); };
-    centreX = clamp((long long)x + w / 2);
-    centreY = clamp((long long)y + h / 2);
+    const long long W = page.width, H = page.height, bw = w, bh = h, lx = mx, ly = my;
+    long long nx, ny, cx, cy;
+    if (x == y && x >= -9 && x <= -1) {
+        switch (TurnAnchorForRotation(x, page.rotation)) {
+        case -1: nx = lx, ny = ly, cx = lx + bw / 2, cy = ly + bh / 2; break;
+        case -2: nx = (W - bw) / 2, ny = ly, cx = W / 2, cy = ly + bh / 2; break;
+        case -3: nx = W - bw - lx, ny = ly, cx = W - bw / 2 - lx, cy = ly + bh / 2; break;
+        case -4: nx = W - bw - lx, ny = (H - bh) / 2, cx = W - (lx + bw / 2), cy = H / 2; break;
+        case -5: nx = W - bw - lx, ny = H - bh - ly, cx = W - (lx + bw / 2), cy = H - bh / 2 - ly; break;
+        case -6: nx = (W - bw) / 2, ny = H - bh - ly, cx = W / 2, cy = H - (ly + bh / 2); break;
+        case -7: nx = lx, ny = H - bh - ly, cx = lx + bw / 2, cy = H - (ly + bh / 2); break;
+        case -8: nx = lx, ny = (H - bh) / 2, cx = lx + bw / 2, cy = H / 2; break;
+        default: nx = (W - bw) / 2, ny = (H - bh) / 2, cx = W / 2, cy = H / 2; break;  // -9
+        }
+    } else {
+        nx = x, ny = y, cx = x + bw / 2, cy = y + bh / 2;
+    }
+    x = clamp(nx), y = clamp(ny), centreX = clamp(cx), centreY = clamp(cy);
 }
 
 void RotateOffsetForPage(int pageRotation, int xOffset, int yOffset, int &ox, int &oy) {
