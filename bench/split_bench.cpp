@@ -4,12 +4,16 @@
 // and MuPDF (mu_split.js). Prints each one's wall time and peak memory and
 // our ratio to each.
 //
-//   split_bench [source.pdf]
+//   split_bench [source.pdf] [time limit per contender in seconds, 300]
+// A contender still running at its limit is stopped and shown as such
+// (pdfseparate takes quadratic time on long documents).
 // Without a source: $TOLVANE_BENCH_PDF, then R's reference manual where
 // r-doc-pdf installs it or where bench/fetch-real-pdf unpacks it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -29,7 +33,10 @@ struct Measure {
     double seconds = 0;
     long peakKb = 0;
     bool ok = false;
+    bool timedOut = false;
 };
+
+unsigned gTimeLimit = 300;
 
 // Runs `work` in a child process, so the peak memory is the child's own.
 Measure RunChild(const std::function<int()> &work)
@@ -42,9 +49,20 @@ Measure RunChild(const std::function<int()> &work)
     Measure m;
     int status = 0;
     rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        m.peakKb = usage.ru_maxrss;
+    while (pid > 0) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid) {
+            m.ok = !m.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            m.peakKb = usage.ru_maxrss;
+            break;
+        }
+        if (done < 0)
+            break;
+        if (!m.timedOut && std::chrono::steady_clock::now() - start > std::chrono::seconds(gTimeLimit)) {
+            m.timedOut = true;
+            kill(pid, SIGKILL);
+        }
+        usleep(20000);
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return m;
@@ -82,7 +100,7 @@ bool HaveTool(const char *name)
 
 std::string FindSource(int argc, char **argv)
 {
-    if (argc > 1)
+    if (argc > 1 && *argv[1])
         return argv[1];
     if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
         return env;
@@ -119,6 +137,8 @@ int EngineSplit(const std::string &source, const std::string &out)
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && std::atoi(argv[2]) > 0)
+        gTimeLimit = unsigned(std::atoi(argv[2]));
     const std::string source = FindSource(argc, argv);
     if (source.empty() || !fs::exists(source)) {
         std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
@@ -165,7 +185,7 @@ int main(int argc, char **argv)
             files += e.is_regular_file();
         const Measure &m = results.back();
         std::printf("%-22s %8.2f s %9ld KB  %zu files%s\n", c.name.c_str(), m.seconds, m.peakKb, files,
-                    m.ok ? "" : "  (FAILED)");
+                    m.timedOut ? "  (stopped at the time limit)" : m.ok ? "" : "  (FAILED)");
         fs::remove_all(dir);
     }
     fs::remove_all(work);

@@ -3,6 +3,7 @@
 // renders pixel-identical to its source page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -45,6 +46,7 @@ void CheckEveryPage(const testkit::TempDir &dir, const std::string &path, const 
 {
     PdfDocument source;
     ASSERT_EQ(source.Open(path.c_str(), nullptr, user, nullptr, 0), 1) << path;
+    const std::string sourceVersion = testkit::PdfInfo(path, user ? user : "")["PDF version"];
     std::vector<int> pages = only;
     if (pages.empty())
         for (int n = 1; n <= source.GetPageCount(); ++n)
@@ -55,7 +57,10 @@ void CheckEveryPage(const testkit::TempDir &dir, const std::string &path, const 
         ASSERT_TRUE(WriteOutput(source, {n}, out));
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
         EXPECT_TRUE(check.ok) << check.output;
-        EXPECT_EQ(testkit::PageCount(out), 1);
+        auto info = testkit::PdfInfo(out);
+        EXPECT_EQ(info["Pages"], "1");
+        // The header is raised to the source's version, never below 1.4.
+        EXPECT_GE(std::stod(info["PDF version"]), std::max(1.4, std::stod(sourceVersion)));
         EXPECT_EQ(testkit::CompareRenders(path, n, out, 1, 40, user ? user : "", ""), "");
     }
 }

@@ -172,23 +172,28 @@ void ObjectWriter::Value(const SourceValue &v, int depth)
 
 void ObjectWriter::StreamData(const SourceValue &stream)
 {
-    // The stored bytes, encrypted again for an encrypted output.
-    std::vector<unsigned char> data(stream.bytes.begin(), stream.bytes.end());
+    // The stored bytes, encrypted again for an encrypted output (a copy
+    // only then: streams are most of what a page copy writes).
+    std::vector<unsigned char> encrypted;
+    const unsigned char *data = reinterpret_cast<const unsigned char *>(stream.bytes.data());
+    size_t size = stream.bytes.size();
     if (ctx_->encryption.mode != 0 && ctx_->output) {
         ctx_->output->objectNumber = int32_t(ObjectNumber(ctx_, objectId_));
         ctx_->output->generation = 0;
-        const int n = int(data.size());
+        const int n = int(size);
+        encrypted.assign(data, data + size);
         if (ctx_->encryption.mode == 3) {
-            std::vector<unsigned char> work(size_t(n) + 32), out(size_t(n) + 32);
-            std::memcpy(out.data(), data.data(), size_t(n));
+            std::vector<unsigned char> work(size_t(n) + 32);
+            encrypted.resize(size_t(n) + 32);
             int total = n;
-            AesEncryptObjectData(ctx_, n, work.data(), out.data(), ctx_->output->objectNumber, 0, &total);
-            out.resize(size_t(total));
-            data.swap(out);
+            AesEncryptObjectData(ctx_, n, work.data(), encrypted.data(), ctx_->output->objectNumber, 0, &total);
+            encrypted.resize(size_t(total));
         } else {
             SetRc4ObjectKey(ctx_);
-            Rc4CryptObjectData(ctx_, data.data(), n, data.data());
+            Rc4CryptObjectData(ctx_, encrypted.data(), n, encrypted.data());
         }
+        data = encrypted.data();
+        size = encrypted.size();
     }
     buffer_ += "<<";
     for (const SourceEntry &e : stream.entries) {
@@ -199,10 +204,10 @@ void ObjectWriter::StreamData(const SourceValue &stream)
         Value(e.value, 1);
     }
     buffer_ += " /Length ";
-    buffer_ += std::to_string(data.size());
+    buffer_ += std::to_string(size);
     buffer_ += " >>\nstream\n";
     Flush();
-    WriteBytes(ctx_, data.data(), data.size());
+    WriteBytes(ctx_, data, size);
     buffer_ += "\nendstream";
 }
 

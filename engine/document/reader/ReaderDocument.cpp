@@ -473,7 +473,10 @@ const SourceValue &ReaderDocument::FetchCached(int num, int gen) const
         return it->second.value;
     SourceValue v = Fetch(num, gen);
     const size_t size = Footprint(v);
-    if (it != cache_.end() || cacheBytes_ + size > kCacheBound) {
+    // A stream is kept from its second read on: fonts and images shared by
+    // pages are, the content stream of each page (read once) is not.
+    const bool firstStreamRead = v.kind == SourceValue::kStream && seenStreams_.insert(num).second;
+    if (firstStreamRead || it != cache_.end() || cacheBytes_ + size > kCacheBound) {
         scratch_ = std::move(v);
         return scratch_;
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "SourceValue.h"
@@ -116,9 +117,9 @@ public:
     // object gives kNull. Strings come decrypted.
     SourceValue Fetch(int num, int gen) const;
     // The same, kept by the document: copying many outputs out of one
-    // source reads each object once. The reference stays valid until the
-    // document is closed, except past a memory bound, where it is valid
-    // only until the next call.
+    // source reads each shared object once. The reference is valid until
+    // the next call (kept objects stay valid until the document closes,
+    // but a caller can't tell which are kept).
     const SourceValue &FetchCached(int num, int gen) const;
     // `value` itself, or the object it refers to (one level).
     SourceValue Resolve(const SourceValue &value) const;
@@ -183,7 +184,8 @@ private:
     };
     mutable std::unordered_map<int, Cached> cache_;
     mutable size_t cacheBytes_ = 0;
-    mutable SourceValue scratch_;   // past the bound
+    mutable SourceValue scratch_;   // past the bound, and streams read once
+    mutable std::unordered_set<int> seenStreams_;
 };
 
 }  // namespace tolvane
