@@ -35,6 +35,21 @@ inline std::unique_ptr<PdfDocument> OpenSource(const uint8_t *data, size_t size)
     return nullptr;
 }
 
+// The same, for a source on disk (page edits need a file to update).
+inline std::unique_ptr<PdfDocument> OpenSourceFile(const std::string &path)
+{
+    static const char *const kPasswords[] = {nullptr, "user", "owner"};
+    for (const char *password : kPasswords) {
+        auto doc = std::make_unique<PdfDocument>();
+        const int rc = doc->Open(path.c_str(), password, password, nullptr, 0);
+        if (rc == 1)
+            return doc;
+        if (rc != -2)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // A scratch file of this process, on a memory file system when there is one.
 inline std::string ScratchPath(const char *name)
 {
@@ -49,10 +64,11 @@ inline std::string ScratchPath(const char *name)
 // with that many pages; anything else is a failure reported as success.
 inline void ExpectReadsBack(const std::string &path, int pages)
 {
-    PdfDocument check;
-    const int rc = check.Open(path.c_str(), nullptr, nullptr, nullptr, 0);
-    const int got = rc == 1 ? check.GetPageCount() : -1;
-    check.Close();
+    std::unique_ptr<PdfDocument> check = OpenSourceFile(path);
+    const int rc = check ? 1 : -1;
+    const int got = check ? check->GetPageCount() : -1;
+    if (check)
+        check->Close();
     if (rc != 1 || got != pages) {
         std::fprintf(stderr, "output %s reported written: open %d, %d pages, expected %d\n", path.c_str(), rc,
                      got, pages);

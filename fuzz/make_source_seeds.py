@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the seed PDFs of the source fuzz targets (split and delete).
+"""Writes the seed PDFs of the source fuzz targets (split, delete, edit).
 
 Each seed is small and shows one shape a user's source may take: the
 ordinary ones (classic table, cross-reference and object streams,
@@ -8,7 +8,7 @@ offsets, loops in the page tree, absurd counts and lengths). The
 encrypted seeds are made with qpdf; their user password is "user", the
 owner password "owner" (the fuzz targets try both).
 
-Run from anywhere: the files land in fuzz/seeds/split and fuzz/seeds/delete.
+Run from anywhere: the files land in fuzz/seeds/split, delete and edit.
 """
 import os
 import shutil
@@ -17,7 +17,7 @@ import tempfile
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TARGETS = ["split", "delete"]
+TARGETS = ["split", "delete", "edit"]
 
 
 def stream(dict_text, data, compress=False, length=None):
@@ -258,7 +258,7 @@ def qpdf_encrypt(data, args):
         src, dst = os.path.join(tmp, "in.pdf"), os.path.join(tmp, "out.pdf")
         with open(src, "wb") as f:
             f.write(data)
-        subprocess.run(["qpdf", "--static-id", "--allow-weak-crypto", "--encrypt"] + args + ["--", src, dst], check=True)
+        subprocess.run(["qpdf", "--static-id", "--static-aes-iv", "--allow-weak-crypto", "--encrypt"] + args + ["--", src, dst], check=True)
         with open(dst, "rb") as f:
             return f.read()
 
