@@ -319,7 +319,12 @@ bool UpdateSource::WalkPages(const Ref &node, int depth, std::vector<int> &path)
         Ref k;
         if (!pdftext::ParseReference(kid.in(kv), k.num, k.gen))
             continue;
-        parents_[k.num] = node;
+        // A node reached a second time (shared between parents, or twice
+        // in one /Kids) makes the tree a graph: walking it again would
+        // multiply the work by every shared level, and its pages would
+        // be counted twice. Such a tree is not updated in place.
+        if (!parents_.emplace(k.num, node).second)
+            return false;
         if (!WalkPages(k, depth + 1, path))
             return false;
     }
