@@ -228,6 +228,21 @@ def huge_numbers():
     return build(o, size=2147483647)
 
 
+def shared_kids(page_first=True):
+    """A page tree whose nodes are shared: 300 references to one node, each
+    holding 300 references to the next. Walked as a tree it is 27 million
+    nodes. With the page first, the reader finds it without entering the
+    rest; with the page last, the reader itself walks all of it."""
+    o = plain_objects(1)
+    shared = b"20 0 R " * 300
+    kids = b"10 0 R " + shared if page_first else shared + b"10 0 R"
+    o[2] = b"<< /Type /Pages /Kids [" + kids + b"] /Count 1 /MediaBox [0 0 612 792] >>"
+    o[20] = b"<< /Type /Pages /Kids [" + b"21 0 R " * 300 + b"] /Count 0 >>"
+    o[21] = b"<< /Type /Pages /Kids [" + b"22 0 R " * 300 + b"] /Count 0 >>"
+    o[22] = b"<< /Type /Pages /Kids [] /Count 0 >>"
+    return build(o, info=7)
+
+
 def zero_pages():
     return build({1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [] /Count 0 >>"})
 
@@ -293,6 +308,7 @@ def main():
         "bad-objstm.pdf": bad_objstm(),
         "bad-xref-widths.pdf": bad_xref_widths(),
         "huge-numbers.pdf": huge_numbers(),
+        "shared-kids.pdf": shared_kids(),
         "zero-pages.pdf": zero_pages(),
         "page-as-stream.pdf": page_as_stream(),
         "other-handler.pdf": other_handler(),
@@ -301,6 +317,12 @@ def main():
     }
     if shutil.which("qpdf"):
         seeds.update(encrypted_seeds())
+    # Inputs on which poppler itself never finishes; kept out of the
+    # replayed seeds (see fuzz/poppler-faults/README.md).
+    faults = os.path.join(HERE, "poppler-faults")
+    os.makedirs(faults, exist_ok=True)
+    with open(os.path.join(faults, "shared-kids-page-last.pdf"), "wb") as f:
+        f.write(shared_kids(page_first=False))
     for target in TARGETS:
         folder = os.path.join(HERE, "seeds", target)
         os.makedirs(folder, exist_ok=True)
