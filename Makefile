@@ -28,7 +28,10 @@ test: deps
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_APP=OFF
 	cmake --build build-bench -j $(JOBS)
-	./bench/run-all build-bench
+	./bench/install-peers
+	./bench/fetch-real-pdf
+	TOLVANE_BENCH_PEERS=$(CURDIR)/bench/peers ./bench/run-all build-bench
+	./bench/compare --build build-bench
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
