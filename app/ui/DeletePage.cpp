@@ -2,7 +2,6 @@
 
 #include "AppNames.h"
 #include "FileOps.h"
-#include "ThemedButton.h"
 #include "UiServices.h"
 
 #include <QCheckBox>
@@ -11,8 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -37,18 +34,7 @@ bool EndsWithPdf(const QString &path)
 CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
     : CJobPageBase(services, profile, tolvane::kDeleteSection, 1014, QStringLiteral("Delete"), parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(8);
-
-    auto *source = new QHBoxLayout;
-    source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
-    auto *sourceBox = Bind(1028, new QLineEdit(this));
-    sourceBox->setReadOnly(true);
-    source->addWidget(sourceBox, 1);
-    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
-    layout->addLayout(source);
-    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+    QVBoxLayout *layout = AddSourceRows();
 
     auto *modes = new QGridLayout;
     modes->addWidget(Bind(1004, new QRadioButton(QStringLiteral("Delete the page"), this)), 0, 0);
@@ -66,25 +52,10 @@ CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, 
     layout->addLayout(modes);
 
     layout->addWidget(Bind(1009, new QCheckBox(QStringLiteral("Overwrite original PDF file"), this)));
-    auto *output = new QHBoxLayout;
-    output->addWidget(new QLabel(QStringLiteral("Output file:"), this));
-    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
-    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
-    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
-    layout->addLayout(output);
+    AddOutputRow(layout, QStringLiteral("Output file:"));
+    AddActionRows(layout);
 
-    auto *actions = new QHBoxLayout;
-    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
-    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
-    actions->addStretch(1);
-    actions->addWidget(m_pAction);
-    layout->addLayout(actions);
-    layout->addWidget(m_pProgress);
-    layout->addStretch(1);
-
-    InitCommonControls();
-    for (int id : kModeRadios)
-        OnClicked(id, [this] { OnMode(); });
+    InitCommonControls(kModeRadios);
     OnClicked(1009, [this] { OnOverwrite(); });
     OnClicked(1031, [this] { OnBrowseOutput(); });
     LoadSettings();
@@ -123,7 +94,7 @@ void CDeletePage::SavePageSettings()
 {
     UpdateData(true);
     tolvane::DeletePageSettings s;
-    s.mode = m_nMode < 0 ? 0 : m_nMode;
+    s.mode = ModeOrFirst();
     s.overwrite = m_bOverwrite == 1;
     s.path = PathBytes(m_strOutput);
     s.page = m_strPage.toStdString();
@@ -131,12 +102,6 @@ void CDeletePage::SavePageSettings()
     s.to = m_strTo.toStdString();
     s.range = m_strRange.toStdString();
     m_profile.SaveDeletePage(s);
-}
-
-void CDeletePage::OnMode()
-{
-    m_nMode = CheckedRadio(kModeRadios);
-    EnableByMode();
 }
 
 void CDeletePage::OnOverwrite()
@@ -195,14 +160,14 @@ CJobPageBase::Job CDeletePage::PrepareJob()
     const std::string output = PathBytes(m_strOutput);
     // The rule holds for the box also when the source is overwritten.
     if (!CheckOutputFile(output)) {
-        m_services.MessageBox(window(), InvalidOutputMessage(), appnames::kProduct, UiServices::Icon::Error);
+        RefuseOutput(InvalidOutputMessage());
         return {};
     }
     tolvane::DeleteJobInputs in;
     in.source = PathBytes(GetItemText(1028));
     in.outputPath = output;
     in.overwrite = m_bOverwrite == 1;
-    in.mode = m_nMode < 0 ? 0 : m_nMode;
+    in.mode = ModeOrFirst();
     in.pageText = m_strPage.toStdString();
     in.fromText = m_strFrom.toStdString();
     in.toText = m_strTo.toStdString();

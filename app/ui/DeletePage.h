@@ -28,7 +28,6 @@ protected:
     void DoDataExchange(DataExchange &dx) override;
 
 private:
-    void OnMode();
     void OnBrowseOutput();
     void OnOverwrite();
 

@@ -16,8 +16,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 // The worker's only way back to the page: every call posts and returns at
 // once, so the worker never waits on a UI thread that may be joining it.
@@ -87,8 +92,50 @@ CJobPageBase::~CJobPageBase()
     delete m_pThemeHelper;
 }
 
-void CJobPageBase::InitCommonControls()
+QVBoxLayout *CJobPageBase::AddSourceRows()
 {
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(8);
+
+    auto *source = new QHBoxLayout;
+    source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
+    auto *sourceBox = Bind(1028, new QLineEdit(this));
+    sourceBox->setReadOnly(true);
+    source->addWidget(sourceBox, 1);
+    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
+    layout->addLayout(source);
+    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+    return layout;
+}
+
+void CJobPageBase::AddOutputRow(QVBoxLayout *layout, const QString &caption)
+{
+    auto *output = new QHBoxLayout;
+    output->addWidget(new QLabel(caption, this));
+    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
+    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
+    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
+    layout->addLayout(output);
+}
+
+void CJobPageBase::AddActionRows(QVBoxLayout *layout)
+{
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
+    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
+    actions->addStretch(1);
+    actions->addWidget(m_pAction);
+    layout->addLayout(actions);
+    layout->addWidget(m_pProgress);
+    layout->addStretch(1);
+}
+
+void CJobPageBase::InitCommonControls(const std::vector<int> &modeRadios)
+{
+    m_modeRadios = modeRadios;
+    for (int id : m_modeRadios)
+        OnClicked(id, [this] { OnMode(); });
     OnClicked(1030, [this] { OnBrowseSource(); });
     OnClicked(1002, [this] { OnWatermark(); });
     OnClicked(1003, [this] { OnInformation(); });
@@ -110,6 +157,12 @@ void CJobPageBase::ReloadOptionSettings()
 {
     m_watermark = m_profile.LoadWatermark(m_section);
     m_docInfo = m_profile.LoadDocInfo(m_section);
+}
+
+void CJobPageBase::OnMode()
+{
+    m_nMode = CheckedRadio(m_modeRadios);
+    EnableByMode();
 }
 
 void CJobPageBase::OnShowWindow(bool)
@@ -143,6 +196,11 @@ tolvane::DocInfoSettings CJobPageBase::EngineDocInfo(tolvane::DocInfoSettings d)
 void CJobPageBase::Warn(const QString &text)
 {
     m_services.MessageBox(window(), text, appnames::kProduct, UiServices::Icon::Warning);
+}
+
+void CJobPageBase::RefuseOutput(const QString &message)
+{
+    m_services.MessageBox(window(), message, appnames::kProduct, UiServices::Icon::Error);
 }
 
 void CJobPageBase::OnBrowseSource()

@@ -18,10 +18,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CThemeHelper;
 class CThemedButton;
 class QProgressBar;
+class QVBoxLayout;
 class UiServices;
 
 class CJobPageBase : public CPageBase {
@@ -52,11 +54,26 @@ public:
     int SourcePageCount() const { return m_nPageCount; }
 
 protected:
-    // Builds the page's controls shared by both pages into the derived
-    // layout: call once from the derived constructor after binding its
+    // The rows both pages lay out alike, in the order they stand. The
+    // derived constructor calls AddSourceRows first (it makes the page's
+    // layout), adds its own rows between them, and ends with
+    // AddActionRows.
+    QVBoxLayout *AddSourceRows();
+    // The output box with its "Browse" and "Open" buttons.
+    void AddOutputRow(QVBoxLayout *layout, const QString &caption);
+    // Watermark, Information, the action button, then the progress bar.
+    void AddActionRows(QVBoxLayout *layout);
+
+    // Wires the controls shared by both pages, the page's mode radios
+    // included: call once from the derived constructor after binding its
     // own controls, then call LoadSettings.
-    void InitCommonControls();
+    void InitCommonControls(const std::vector<int> &modeRadios);
     void LoadSettings();
+    // The checked mode as the settings and the jobs take it: the first
+    // when none is checked.
+    int ModeOrFirst() const { return m_nMode < 0 ? 0 : m_nMode; }
+    // Shows why the output box was refused.
+    void RefuseOutput(const QString &message);
 
     // Derived pages: their own settings keys, output check and job.
     virtual void LoadPageSettings() = 0;
@@ -74,6 +91,7 @@ protected:
     void OnWatermark();
     void OnInformation();
     void OnOpenOutput();
+    void OnMode();
     void OnAction();
     void OnShowWindow(bool show) override;
 
@@ -117,6 +135,7 @@ private:
 
     int m_actionId;
     QString m_actionCaption;
+    std::vector<int> m_modeRadios;
     CThemeHelper *m_pThemeHelper;
     // Set and cleared on the UI thread, read by the worker's sink.
     std::atomic<int> m_bBusy{0};

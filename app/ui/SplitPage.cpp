@@ -1,16 +1,12 @@
 #include "SplitPage.h"
 
-#include "AppNames.h"
 #include "FileOps.h"
-#include "ThemedButton.h"
 #include "UiServices.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -25,18 +21,7 @@ const std::vector<int> kModeRadios = {1025, 1026, 1027};
 CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
     : CJobPageBase(services, profile, tolvane::kSplitSection, 1037, QStringLiteral("Split"), parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 14, 14, 14);
-    layout->setSpacing(8);
-
-    auto *source = new QHBoxLayout;
-    source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
-    auto *sourceBox = Bind(1028, new QLineEdit(this));
-    sourceBox->setReadOnly(true);
-    source->addWidget(sourceBox, 1);
-    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
-    layout->addLayout(source);
-    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+    QVBoxLayout *layout = AddSourceRows();
 
     auto *modes = new QGridLayout;
     modes->addWidget(Bind(1025, new QRadioButton(QStringLiteral("Split the document into single pages"), this)), 0, 0,
@@ -52,27 +37,13 @@ CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QW
     modes->setColumnStretch(2, 1);
     layout->addLayout(modes);
 
-    auto *output = new QHBoxLayout;
-    output->addWidget(new QLabel(QStringLiteral("Output folder:"), this));
-    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
-    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
-    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
-    layout->addLayout(output);
+    AddOutputRow(layout, QStringLiteral("Output folder:"));
     layout->addWidget(Bind(1034, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
                       Qt::AlignLeft);
 
-    auto *actions = new QHBoxLayout;
-    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
-    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
-    actions->addStretch(1);
-    actions->addWidget(m_pAction);
-    layout->addLayout(actions);
-    layout->addWidget(m_pProgress);
-    layout->addStretch(1);
+    AddActionRows(layout);
 
-    InitCommonControls();
-    for (int id : kModeRadios)
-        OnClicked(id, [this] { OnMode(); });
+    InitCommonControls(kModeRadios);
     OnClicked(1031, [this] { OnBrowseOutput(); });
     OnClicked(1034, [this] { OnUseSourceFolder(); });
     LoadSettings();
@@ -105,17 +76,11 @@ void CSplitPage::SavePageSettings()
 {
     UpdateData(true);
     tolvane::SplitPageSettings s;
-    s.mode = m_nMode < 0 ? 0 : m_nMode;
+    s.mode = ModeOrFirst();
     s.path = PathBytes(m_strOutput);
     s.every = m_strEvery.toStdString();
     s.range = m_strRange.toStdString();
     m_profile.SaveSplitPage(s);
-}
-
-void CSplitPage::OnMode()
-{
-    m_nMode = CheckedRadio(kModeRadios);
-    EnableByMode();
 }
 
 void CSplitPage::EnableByMode()
@@ -171,13 +136,13 @@ CJobPageBase::Job CSplitPage::PrepareJob()
     UpdateData(true);
     std::string folder = PathBytes(m_strOutput);
     if (!CheckOutputFolder(folder)) {
-        m_services.MessageBox(window(), InvalidOutputMessage(), appnames::kProduct, UiServices::Icon::Error);
+        RefuseOutput(InvalidOutputMessage());
         return {};
     }
     tolvane::SplitJobInputs in;
     in.source = PathBytes(GetItemText(1028));
     in.outputFolder = folder;
-    in.mode = m_nMode < 0 ? 0 : m_nMode;
+    in.mode = ModeOrFirst();
     in.everyText = m_strEvery.toStdString();
     in.pageListText = m_strRange.toStdString();
     in.password = m_szPassword;

@@ -27,7 +27,6 @@ protected:
     void DoDataExchange(DataExchange &dx) override;
 
 private:
-    void OnMode();
     void OnBrowseOutput();
     void OnUseSourceFolder();
 
