@@ -87,7 +87,8 @@ public:
 
     // Same as Open, for a source held in memory (the bytes are copied); for
     // tests and fuzzing. The source has no file name: drawing on it cannot
-    // be saved, and a page copy registers it under the name "".
+    // be saved, and each such source gets an object map of its own in the
+    // outputs its pages are copied into.
     int OpenMemory(const unsigned char *bytes, size_t size, const char *ownerPassword, const char *userPassword);
 
     // Ends the document. An output is written completely (page tree,
