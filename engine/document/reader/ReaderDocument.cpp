@@ -252,8 +252,12 @@ std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDoc
         *error = kReaderBadCatalog;
         return nullptr;
     }
-    if (doc->progress_)
-        *doc->progress_ = 7;   // cross-reference (5) and catalog (7) are read by now
+    // The reader reads the cross-reference and the catalog in one go; the
+    // two steps are reported once both are done.
+    if (doc->progress_) {
+        *doc->progress_ = 5;
+        *doc->progress_ = 7;
+    }
     Convert(*pdf->getXRef()->getTrailerDict(), doc->trailer_, 1);
     doc->ReadXRefFacts();
     doc->ReadEncryption();
