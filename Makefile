@@ -26,6 +26,8 @@ test: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 bench: deps
+	./bench/install-peers
+	./bench/fetch-real-pdf >/dev/null
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BUILD_TESTS=OFF -DTOLVANE_BUILD_APP=OFF
 	cmake --build build-bench -j $(JOBS)
 	./bench/install-peers
