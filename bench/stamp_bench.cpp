@@ -144,8 +144,12 @@ void RunRound(const std::string &label, const std::string &in, const std::string
     Measure ours, fastest;
     std::string fastestName;
     for (const Contender &c : contenders) {
-        if (!c.tool.empty() && (!OnPath(c.tool) || peers.empty() || !fs::exists(stamp))) {
-            std::printf("%-8s   skipped (not installed)\n", c.name.c_str());
+        if (!c.tool.empty() && !OnPath(c.tool)) {
+            std::printf("%-8s   skipped (not installed: bench/install-peers)\n", c.name.c_str());
+            continue;
+        }
+        if (!c.tool.empty() && (peers.empty() || !fs::exists(stamp))) {
+            std::printf("%-8s   skipped (no peer scripts: set TOLVANE_BENCH_PEERS)\n", c.name.c_str());
             continue;
         }
         std::vector<double> times;
