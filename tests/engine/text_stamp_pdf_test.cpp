@@ -140,6 +140,32 @@ TEST(TextStampPdf, PositionsFollowTheDisplayedPage) {
 
 namespace {
 
+TEST(TextStampPdf, AnchorsKeepToTheCropBox) {
+    // Crop box 100 50 500 750 shown turned 90: on the display it spans
+    // x 50..750 and y 100..500 of the turned media box, where pdftotext
+    // reports positions.
+    testkit::TempDir dir;
+    testkit::SimplePdfOptions o;
+    o.rotation = 90;
+    o.cropBox = "100 50 500 750";
+    for (int position : {0, 4, 8}) {
+        const std::string path = dir.file("crop.pdf");
+        ASSERT_TRUE(testkit::WriteFile(path, testkit::MakeSimplePdf(o)));
+        ASSERT_TRUE(StampFile(path, WatermarkLike("Tolvane", position, 0)));
+        Box word = WordBox(path, "Tolvane");
+        ASSERT_TRUE(word.found) << position;
+        const double cx = (word.x1 + word.x2) / 2 - 50, cy = (word.y1 + word.y2) / 2 - 100;
+        EXPECT_EQ(int(3 * cy / 400), kNinth[position][0]) << position << ": y " << cy;
+        EXPECT_EQ(int(3 * cx / 700), kNinth[position][1]) << position << ": x " << cx;
+        EXPECT_GE(word.x1, 50) << position;
+        EXPECT_LE(word.x2, 750) << position;
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Stamps a large glyph in the middle of a clear one-page file and returns
 // the render at 72 dpi (one pixel a point).
 testkit::Image RenderStamped(testkit::TempDir &dir, const TextStamp &stamp, const std::string &name) {

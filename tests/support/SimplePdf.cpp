@@ -20,7 +20,8 @@ std::string MakeSimplePdf(const SimplePdfOptions &o) {
         const int id = 4 + p;
         kids += std::to_string(id) + " 0 R ";
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(o.width) + " " +
-                          std::to_string(o.height) + "] /Rotate " + std::to_string(o.rotation) +
+                          std::to_string(o.height) + "]" + (o.cropBox.empty() ? "" : " /CropBox [" + o.cropBox + "]") +
+                          " /Rotate " + std::to_string(o.rotation) +
                           " /Resources << >> /Contents 3 0 R >>");
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(o.pages) + " >>";

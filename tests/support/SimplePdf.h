@@ -16,6 +16,8 @@ struct SimplePdfOptions {
     // PDF text of the Info dictionary's /Title value (a literal "(...)" or
     // hex "<...>" string); empty for a file without Info.
     std::string title;
+    // /CropBox of every page ("llx lly urx ury"); empty for none.
+    std::string cropBox;
 };
 
 // A classic-xref PDF whose pages each hold a 20-point blue square with its
