@@ -68,7 +68,9 @@ int StampWatermark(const std::string &path, const WatermarkSettings &w, const st
     if (rc != 1) return -1;
 
     WatermarkSettings bound = w;
-    if (!shownName.empty()) bound.text = BindFileNameMacros(w.text, shownName);
+    // Bound here, not left to the page: a file with object streams is
+    // stamped on a rewritten copy under a temporary name of its own.
+    bound.text = BindFileNameMacros(w.text, shownName.empty() ? path : shownName);
     TextStamp stamp;
     MakeWatermarkStamp(bound, stamp);
     // One canvas serves every page: replaying a drawing leaves it as it was.

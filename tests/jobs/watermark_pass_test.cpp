@@ -51,6 +51,22 @@ TEST(WatermarkPass, AppendsAnUpdateThatShowsOnEveryPage) {
     EXPECT_NE(fonts.out.find("Times-Roman"), std::string::npos) << fonts.out;
 }
 
+TEST(WatermarkPass, NamesTheFileItselfWhenItsObjectStreamsMakeACopy) {
+    testkit::TempDir dir;
+    testkit::SimplePdfOptions o;
+    o.pages = 2;
+    const std::string plain = dir.file("plain.pdf"), path = dir.file("packed.pdf");
+    ASSERT_TRUE(testkit::WriteFile(plain, testkit::MakeSimplePdf(o)));
+    ASSERT_EQ(testkit::Run({"qpdf", "--object-streams=generate", plain, path}).exitCode, 0);
+
+    ASSERT_EQ(StampWatermark(path, On("\\f \\p/\\c"), ""), 1);
+    for (int page = 1; page <= 2; ++page)
+        EXPECT_NE(testkit::PdfText(path, page).find("packed.pdf " + std::to_string(page) + "/2"), std::string::npos)
+            << testkit::PdfText(path, page);
+    testkit::QpdfCheck check = testkit::CheckWithQpdf(path);
+    EXPECT_TRUE(check.ok) << check.output;
+}
+
 TEST(WatermarkPass, DoesNothingWhenOffAndFailsOnFilesItCannotOpen) {
     testkit::TempDir dir;
     const std::string path = dir.file("out.pdf");
