@@ -5,34 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "HexText.h"
 #include "crypto/AesCipher.h"
 #include "crypto/Rc4.h"
 
 using namespace tolvane::crypto;
 
-namespace {
-
-std::vector<uint8_t> Bytes(const std::string &hex)
-{
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string Hex(const uint8_t *p, size_t n)
-{
-    static const char *d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
-std::string Hex(const std::vector<uint8_t> &v) { return Hex(v.data(), v.size()); }
-
-}  // namespace
+using testkit::BytesToHex;
+using testkit::HexToByteVector;
 
 // RFC 6229 keystream at offsets 0, 16, 240 and 4096 for a 40-bit and a
 // 128-bit key; the keystream is read in odd-sized calls so that the state
@@ -54,7 +34,7 @@ TEST(Rc4, Rfc6229Keystreams)
         {"0102030405060708090a0b0c0d0e0f10", 4096, "a36a4c301ae8ac13610ccbc12256cacc"},
     };
     for (const Case &c : cases) {
-        std::vector<uint8_t> key = Bytes(c.key);
+        std::vector<uint8_t> key = HexToByteVector(c.key);
         Rc4State st;
         Rc4Init(&st, int(key.size()), key.data());
         std::vector<uint8_t> zeros(c.offset + 16, 0), out(zeros.size());
@@ -62,7 +42,7 @@ TEST(Rc4, Rfc6229Keystreams)
             size_t n = std::min<size_t>(7, zeros.size() - at);
             Rc4Crypt(&st, n, zeros.data() + at, out.data() + at);
         }
-        EXPECT_EQ(c.stream, Hex(out.data() + c.offset, 16)) << c.key << " @" << c.offset;
+        EXPECT_EQ(c.stream, BytesToHex(out.data() + c.offset, 16)) << c.key << " @" << c.offset;
     }
 }
 
@@ -108,14 +88,14 @@ TEST(Aes, Fips197Vectors)
          "8ea2b7ca516745bfeafc49904b496089"},
     };
     for (const Case &c : cases) {
-        std::vector<uint8_t> key = Bytes(c.key), in = Bytes(c.plain), out(16), generic(16);
+        std::vector<uint8_t> key = HexToByteVector(c.key), in = HexToByteVector(c.plain), out(16), generic(16);
         GenericRounds aes;
         aes.MakeKey(key.data(), nullptr, int(key.size()), 16);
         ASSERT_TRUE(aes.HasKey());
         aes.EncryptBlock(in.data(), out.data());
         aes.EncryptBlockGeneric(in.data(), generic.data());
-        EXPECT_EQ(c.cipher, Hex(out)) << c.key;
-        EXPECT_EQ(c.cipher, Hex(generic)) << c.key;
+        EXPECT_EQ(c.cipher, BytesToHex(out)) << c.key;
+        EXPECT_EQ(c.cipher, BytesToHex(generic)) << c.key;
     }
 }
 
@@ -123,9 +103,9 @@ TEST(Aes, Fips197Vectors)
 // mode; CBC is also fed in two calls, since the chain must carry over.
 TEST(Aes, Sp80038aModes)
 {
-    const auto key = Bytes("2b7e151628aed2a6abf7158809cf4f3c");
-    const auto iv = Bytes("000102030405060708090a0b0c0d0e0f");
-    const auto plain = Bytes(
+    const auto key = HexToByteVector("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto iv = HexToByteVector("000102030405060708090a0b0c0d0e0f");
+    const auto plain = HexToByteVector(
         "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
         "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
     struct Case {
@@ -148,13 +128,13 @@ TEST(Aes, Sp80038aModes)
         std::vector<uint8_t> out(plain.size());
         aes.Encrypt(plain.data(), out.data(), 32, c.mode);
         aes.Encrypt(plain.data() + 32, out.data() + 32, 32, c.mode);
-        EXPECT_EQ(c.cipher, Hex(out)) << "mode " << c.mode;
+        EXPECT_EQ(c.cipher, BytesToHex(out)) << "mode " << c.mode;
 
         AesCipher inPlace;
         inPlace.MakeKey(key.data(), iv.data(), 16, 16);
         std::vector<uint8_t> buf = plain;
         inPlace.Encrypt(buf.data(), buf.data(), buf.size(), c.mode);
-        EXPECT_EQ(c.cipher, Hex(buf)) << "in place, mode " << c.mode;
+        EXPECT_EQ(c.cipher, BytesToHex(buf)) << "in place, mode " << c.mode;
     }
 }
 
@@ -162,7 +142,7 @@ TEST(Aes, Sp80038aModes)
 // was, and a rejected key size leaves the object without a key.
 TEST(Aes, RefusesWhatItCannotDo)
 {
-    const auto key = Bytes("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto key = HexToByteVector("2b7e151628aed2a6abf7158809cf4f3c");
     std::vector<uint8_t> in(32, 0x41), out(32, 0xee);
     const std::vector<uint8_t> untouched = out;
 
@@ -191,7 +171,7 @@ TEST(Aes, LargerBlocksChain)
         aes.MakeKey(key.data(), nullptr, 32, bl);
         ASSERT_TRUE(aes.HasKey());
         aes.Encrypt(in.data(), out.data(), size_t(2 * bl), AesCipher::kCbc);
-        EXPECT_NE(Hex(out.data(), size_t(bl)), Hex(out.data() + bl, size_t(bl)));
-        EXPECT_NE(Hex(in.data(), size_t(bl)), Hex(out.data(), size_t(bl)));
+        EXPECT_NE(BytesToHex(out.data(), size_t(bl)), BytesToHex(out.data() + bl, size_t(bl)));
+        EXPECT_NE(BytesToHex(in.data(), size_t(bl)), BytesToHex(out.data(), size_t(bl)));
     }
 }

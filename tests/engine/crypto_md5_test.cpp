@@ -4,28 +4,19 @@
 
 #include <string>
 
+#include "HexText.h"
 #include "crypto/Md5.h"
 
 using namespace tolvane::crypto;
+using testkit::BytesToHex;
 
 namespace {
-
-std::string Hex(const uint8_t *p, size_t n)
-{
-    static const char *d = "0123456789abcdef";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        s += d[p[i] >> 4];
-        s += d[p[i] & 15];
-    }
-    return s;
-}
 
 std::string Md5Hex(const std::string &msg)
 {
     uint8_t digest[16];
     md5(msg.data(), msg.size(), digest);
-    return Hex(digest, 16);
+    return BytesToHex(digest, 16);
 }
 
 }  // namespace
@@ -65,7 +56,7 @@ TEST(Md5, PiecewiseUpdatesEqualOneCall)
                 Md5Update(&ctx, part.data() + at, std::min(step, len - at));
             uint8_t digest[16];
             Md5Final(digest, &ctx);
-            EXPECT_EQ(Md5Hex(part), Hex(digest, 16)) << "len " << len << " step " << step;
+            EXPECT_EQ(Md5Hex(part), BytesToHex(digest, 16)) << "len " << len << " step " << step;
         }
     }
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "HexText.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderGlobals.h"
 
+using testkit::BytesToHex;
 using tolvane::ReaderDocument;
 using tolvane::SourceValue;
 
@@ -24,17 +26,6 @@ std::unique_ptr<ReaderDocument> OpenPath(const std::string &path, const char *ow
     std::string o = owner ? owner : "", u = user ? user : "";
     return ReaderDocument::OpenFile(path.c_str(), owner ? &o : nullptr, user ? &u : nullptr, progress, openMode,
                                     error);
-}
-
-std::string Hex(const std::string &bytes)
-{
-    static const char *digits = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 // The value after "key = " in qpdf's output.
@@ -124,7 +115,7 @@ TEST(ReaderDocument, EncryptionMaterialMatchesQpdf)
             testkit::Run({"qpdf", "--password=user", "--show-encryption", "--show-encryption-key", path}).out;
         unsigned char key[32];
         const int n = doc->FileKey(key);
-        EXPECT_EQ(Hex(std::string(reinterpret_cast<char *>(key), size_t(n))), QpdfLine(shown, "Encryption key"));
+        EXPECT_EQ(BytesToHex(key, size_t(n)), QpdfLine(shown, "Encryption key"));
         EXPECT_EQ(std::to_string(e.r), QpdfLine(shown, "R"));
         EXPECT_EQ(std::to_string(e.p), QpdfLine(shown, "P"));
         EXPECT_EQ(e.filter, "Standard");
@@ -134,7 +125,8 @@ TEST(ReaderDocument, EncryptionMaterialMatchesQpdf)
         EXPECT_GT(e.encryptNum, 0);
         const std::string trailer = testkit::Run({"qpdf", "--password=user", "--show-object=trailer", path}).out;
         ASSERT_TRUE(e.hasId);
-        EXPECT_NE(trailer.find("/ID [ <" + Hex(e.id0) + "> <" + Hex(e.id1) + "> ]"), std::string::npos) << trailer;
+        EXPECT_NE(trailer.find("/ID [ <" + BytesToHex(e.id0) + "> <" + BytesToHex(e.id1) + "> ]"), std::string::npos)
+            << trailer;
         EXPECT_EQ(e.algorithm, v.kind == 4 ? 2 : v.kind == 3 ? 1 : 0);
     }
     auto plain = OpenPath(testkit::FixturePath("src-plain.pdf"));

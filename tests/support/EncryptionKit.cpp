@@ -66,23 +66,4 @@ bool EncryptWithQpdf(const std::string &in, const std::string &out, const std::s
     return r.exitCode == 0 || r.exitCode == 3;
 }
 
-std::string HexToBytes(const std::string &hex)
-{
-    std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
-}
-
-std::string BytesToHex(const std::string &bytes)
-{
-    static const char *d = "0123456789abcdef";
-    std::string s;
-    for (unsigned char c : bytes) {
-        s += d[c >> 4];
-        s += d[c & 15];
-    }
-    return s;
-}
-
 }  // namespace testkit

@@ -3,6 +3,8 @@
 // file key of any encrypted file.
 #pragma once
 
+#include "HexText.h"
+
 #include <string>
 #include <vector>
 
@@ -24,9 +26,5 @@ EncryptionReport ReadEncryption(const std::string &path, const std::string &pass
 // qpdf --encrypt user owner bits [extra...] -- in out (weak crypto allowed).
 bool EncryptWithQpdf(const std::string &in, const std::string &out, const std::string &user,
                      const std::string &owner, int bits, const std::vector<std::string> &extra = {});
-
-// Hex digits to bytes and back.
-std::string HexToBytes(const std::string &hex);
-std::string BytesToHex(const std::string &bytes);
 
 }  // namespace testkit
