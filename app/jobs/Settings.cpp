@@ -11,6 +11,18 @@ int ModeIn0To2(int v)
     return v >= 0 && v <= 2 ? v : 0;
 }
 
+// The information strings under their keys, in the order the file keeps
+// them; loading and saving walk the same table so the two can't drift.
+struct InfoStringKey {
+    const char *key;
+    std::string DocInfoSettings::*field;
+};
+constexpr InfoStringKey kInfoStrings[] = {
+    {"title", &DocInfoSettings::title},     {"author", &DocInfoSettings::author},
+    {"subject", &DocInfoSettings::subject}, {"keywords", &DocInfoSettings::keywords},
+    {"creator", &DocInfoSettings::creator}, {"producer", &DocInfoSettings::producer},
+};
+
 }  // namespace
 
 Profile::Profile(UserFolders folders) : folders_(std::move(folders)), path_(folders_.ProfilePath())
@@ -142,12 +154,8 @@ DocInfoSettings Profile::LoadDocInfo(const char *section) const
     IniDocument ini = LoadIniFile(path_);
     DocInfoSettings d;
     d.useInfo = ini.GetInt(section, "useinfo", 0) == 1;
-    d.title = ini.GetString(section, "title", "");
-    d.author = ini.GetString(section, "author", "");
-    d.subject = ini.GetString(section, "subject", "");
-    d.keywords = ini.GetString(section, "keywords", "");
-    d.creator = ini.GetString(section, "creator", "");
-    d.producer = ini.GetString(section, "producer", "");
+    for (const InfoStringKey &k : kInfoStrings)
+        d.*k.field = ini.GetString(section, k.key, "");
     return d;
 }
 
@@ -155,12 +163,8 @@ bool Profile::SaveDocInfo(const char *section, const DocInfoSettings &d) const
 {
     return Update([&](IniDocument &ini) {
         ini.SetInt(section, "useinfo", d.useInfo ? 1 : 0);
-        ini.SetString(section, "title", d.title);
-        ini.SetString(section, "author", d.author);
-        ini.SetString(section, "subject", d.subject);
-        ini.SetString(section, "keywords", d.keywords);
-        ini.SetString(section, "creator", d.creator);
-        ini.SetString(section, "producer", d.producer);
+        for (const InfoStringKey &k : kInfoStrings)
+            ini.SetString(section, k.key, d.*k.field);
     });
 }
 
