@@ -26,25 +26,27 @@ void DrawProgram(QPainter &p)
     p.drawLine(QPointF(3, 17), QPointF(30, 17));
 }
 
-void DrawIdle(QPainter &p)
+// The round face of the action button, left ready to draw its white sign.
+void DrawDisc(QPainter &p, const QColor &edge, const QColor &fill)
 {
-    // A green disc with a white arrow: start.
-    p.setPen(QPen(QColor(20, 110, 40), 1.5));
-    p.setBrush(QColor(50, 170, 70));
+    p.setPen(QPen(edge, 1.5));
+    p.setBrush(fill);
     p.drawEllipse(QRectF(2, 2, 28, 28));
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
+}
+
+void DrawIdle(QPainter &p)
+{
+    // A green disc with a white arrow: start.
+    DrawDisc(p, QColor(20, 110, 40), QColor(50, 170, 70));
     p.drawPolygon(QPolygonF({QPointF(12, 9), QPointF(23, 16), QPointF(12, 23)}));
 }
 
 void DrawRunning(QPainter &p)
 {
     // A red disc with a white square: stop.
-    p.setPen(QPen(QColor(140, 20, 20), 1.5));
-    p.setBrush(QColor(210, 50, 50));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    DrawDisc(p, QColor(140, 20, 20), QColor(210, 50, 50));
     p.drawRect(QRectF(11, 11, 10, 10));
 }
 
