@@ -14,6 +14,14 @@ int Round(float v)
     return int(std::lround(v));
 }
 
+// A metric the AFM file gave replaces the record's default; one it left
+// out keeps the default.
+void TakeIfGiven(bool given, float value, int &metric)
+{
+    if (given)
+        metric = Round(value);
+}
+
 }  // namespace
 
 int Type1Flags(bool fixedPitch, bool fontSpecific, float italicAngle, const std::string &weight)
@@ -36,18 +44,12 @@ void ApplyAfmMetrics(const AfmMetrics &afm, const EncodingVector *encoding, Font
     if (afm.hasBox)
         for (int i = 0; i < 4; ++i)
             record.fontBox[i] = afm.fontBox[i];
-    if (afm.hasUnderlinePosition)
-        record.underlinePosition = Round(afm.underlinePosition);
-    if (afm.hasUnderlineThickness)
-        record.underlineThickness = Round(afm.underlineThickness);
-    if (afm.hasCapHeight)
-        record.capHeight = Round(afm.capHeight);
-    if (afm.hasXHeight)
-        record.xHeight = Round(afm.xHeight);
-    if (afm.hasAscender)
-        record.ascender = Round(afm.ascender);
-    if (afm.hasDescender)
-        record.descender = Round(afm.descender);
+    TakeIfGiven(afm.hasUnderlinePosition, afm.underlinePosition, record.underlinePosition);
+    TakeIfGiven(afm.hasUnderlineThickness, afm.underlineThickness, record.underlineThickness);
+    TakeIfGiven(afm.hasCapHeight, afm.capHeight, record.capHeight);
+    TakeIfGiven(afm.hasXHeight, afm.xHeight, record.xHeight);
+    TakeIfGiven(afm.hasAscender, afm.ascender, record.ascender);
+    TakeIfGiven(afm.hasDescender, afm.descender, record.descender);
     record.stemV = Round(afm.stdVW);
     record.stemH = Round(afm.stdHW);
     record.encodingScheme = afm.encodingScheme;
