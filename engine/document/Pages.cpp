@@ -104,11 +104,7 @@ int32_t BeginPage(WriterContext *ctx, float width, float height, int32_t positio
     if (!parentId)
         return 0;
     PageState &page = ctx->page;
-    int32_t *contentIds = page.contentIds;
-    int32_t contentCapacity = page.contentCapacity;
-    page = PageState{};
-    page.contentIds = contentIds;
-    page.contentCapacity = contentCapacity;
+    ResetPageState(page);
     page.pageId = pageId;
     page.parentId = parentId;
     page.insertPosition = position;
@@ -165,10 +161,6 @@ void EndPage(WriterContext *ctx)
     ContentWritePageEntries(ctx);
     WriteText(ctx, ">> endobj ");
 
-    int32_t *contentIds = page.contentIds;
-    int32_t contentCapacity = page.contentCapacity;
-    page = PageState{};
-    page.contentIds = contentIds;
-    page.contentCapacity = contentCapacity;
+    ResetPageState(page);
     SetCurrentScope(ctx, kScopeDocument);
 }

@@ -332,11 +332,7 @@ int BeginPageEdit(WriterContext *ctx, int page)
     int rotation = ((int(rotate) % 360) + 360) % 360;
 
     PageState &p = ctx->page;
-    int32_t *contentIds = p.contentIds;
-    int32_t contentCapacity = p.contentCapacity;
-    p = PageState{};
-    p.contentIds = contentIds;
-    p.contentCapacity = contentCapacity;
+    ResetPageState(p);
     p.pageId = kEditPageId;
     p.width = box.urx - box.llx;
     p.height = box.ury - box.lly;
@@ -383,11 +379,7 @@ int EndPageEdit(WriterContext *ctx, int page)
         (first ? before : after).push_back(ctx->page.contentIds[i]);
     }
     PageState &p = ctx->page;
-    int32_t *contentIds = p.contentIds;
-    int32_t contentCapacity = p.contentCapacity;
-    p = PageState{};
-    p.contentIds = contentIds;
-    p.contentCapacity = contentCapacity;
+    ResetPageState(p);
 
     UpdateSource::Ref ref;
     std::string text;

@@ -40,6 +40,17 @@ char *WriterDuplicate(WriterContext *ctx, const char *text);
 uint64_t TickCount(WriterContext *ctx);
 int64_t WallTime(WriterContext *ctx);
 
+// Empties the page record for the next page. The buffer of content
+// stream ids is kept: it belongs to the context and is freed with it.
+inline void ResetPageState(PageState &page)
+{
+    int32_t *contentIds = page.contentIds;
+    int32_t contentCapacity = page.contentCapacity;
+    page = PageState{};
+    page.contentIds = contentIds;
+    page.contentCapacity = contentCapacity;
+}
+
 // Per-document life cycle.
 void InitWriterDocument(WriterContext *ctx);
 void AllocDocumentTables(WriterContext *ctx);
