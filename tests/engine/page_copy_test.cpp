@@ -14,15 +14,9 @@
 #include "TestKit.h"
 #include "reader/ReaderGlobals.h"
 
-namespace {
+using testkit::Count;
 
-size_t Count(const std::string &haystack, const std::string &needle)
-{
-    size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
-        ++n;
-    return n;
-}
+namespace {
 
 // One output made of `pages` of an opened source, as the split job makes it.
 bool WriteOutput(PdfDocument &source, const std::vector<int> &pages, const std::string &out,

@@ -23,6 +23,8 @@
 #include "WriterContext.h"
 #include "reader/ReaderDocument.h"
 
+using testkit::Count;
+
 namespace {
 
 using Draw = std::function<void(WriterContext *)>;
@@ -36,14 +38,6 @@ std::string CopyFixture(const testkit::TempDir &dir, const std::string &name)
     std::string path = dir.file(name);
     EXPECT_TRUE(testkit::WriteFile(path, testkit::ReadFile(testkit::FixturePath(name))));
     return path;
-}
-
-size_t Count(const std::string &haystack, const std::string &needle)
-{
-    size_t n = 0;
-    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
-        ++n;
-    return n;
 }
 
 // A filled square of `size` points at (x, y) in the given spot-free colour.

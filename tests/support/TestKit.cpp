@@ -62,6 +62,14 @@ bool FileExists(const std::string &path)
 
 std::string FixturePath(const std::string &name) { return std::string(TOLVANE_FIXTURES_DIR) + "/" + name; }
 
+size_t Count(const std::string &haystack, const std::string &needle)
+{
+    size_t n = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1))
+        ++n;
+    return n;
+}
+
 CommandResult Run(const std::vector<std::string> &argv)
 {
     CommandResult r;

@@ -32,6 +32,9 @@ std::string ReadFile(const std::string &path);            // whole file, "" when
 bool WriteFile(const std::string &path, const std::string &bytes);
 bool FileExists(const std::string &path);
 std::string FixturePath(const std::string &name);          // tests/fixtures/<name>
+// How often `needle` stands in `haystack`, overlaps counted (for objects
+// and keys in a written file).
+size_t Count(const std::string &haystack, const std::string &needle);
 
 struct CommandResult {
     int exitCode = -1;
