@@ -67,9 +67,12 @@ public:
             const Pending p = queue_.front();
             queue_.pop_front();
             const SourceValue &v = source_.FetchCached(p.num, p.gen);
-            if (IsPageTreeNode(v))
-                continue;   // a page or tree node reached sideways: stays null
-            writer_.WriteObject(p.id, v);
+            // A page or tree node reached sideways is written as null. Left
+            // out, its number would be a free entry, and poppler answers a
+            // reference to a free entry by rebuilding the cross-reference
+            // from a scan of the whole file, which on the copy of a damaged
+            // source can lose pages.
+            writer_.WriteObject(p.id, IsPageTreeNode(v) ? SourceValue() : v);
         }
         writer_.Flush();
     }
