@@ -4,6 +4,7 @@
 // a rebuilt cross-reference) is first rewritten as a copy that replaces it
 // when the document is closed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,12 @@ std::string ReserveTemporaryName(WriterContext *ctx, const std::string &source)
         std::string name = source + tag + ".pdf";
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            // The copy takes the source's place at Close, so it takes the
+            // source's permission bits too (the writer's own temporary file
+            // copies them from this one).
+            struct stat info;
+            if (::stat(source.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                ::fchmod(fd, info.st_mode & 07777);
             ::close(fd);
             return name;
         }

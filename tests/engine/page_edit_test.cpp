@@ -485,6 +485,7 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     testkit::TempDir dir;
     std::string path = CopyFixture(dir, "edit-objstm.pdf");
     std::string original = testkit::ReadFile(path);
+    ASSERT_EQ(0, chmod(path.c_str(), 0644));
     {
         PdfDocument doc;
         ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
@@ -502,6 +503,10 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     std::string bytes = testkit::ReadFile(path);
     EXPECT_NE(original, bytes);
     EXPECT_EQ(std::string::npos, bytes.find("/ObjStm"));
+    // The rewritten file keeps the permission bits of the file it replaced.
+    struct stat info {};
+    ASSERT_EQ(0, stat(path.c_str(), &info));
+    EXPECT_EQ(0644u, info.st_mode & 07777);
     auto check = testkit::CheckWithQpdf(path);
     EXPECT_TRUE(check.ok) << check.output;
     EXPECT_EQ(3, testkit::PageCount(path));
