@@ -150,9 +150,12 @@ int PdfDocument::Close()
         ok = CloseWriterContext(ctx_) == 1 ? 1 : 0;
         ctx_ = nullptr;
     } else if (mode_ == kSource && reader_) {
+        bool copyComplete = true;
         if (temporary_) {
-            if (!temporary_->Close())
+            if (!temporary_->Close()) {
                 ok = 0;
+                copyComplete = false;
+            }
             delete temporary_;
             temporary_ = nullptr;
         }
@@ -166,8 +169,11 @@ int PdfDocument::Close()
         ownedReader_.reset();   // closes the source file before it is replaced
         reader_ = nullptr;
         // The rewritten copy takes the source's place in one step: the
-        // source is never removed first, so a failure leaves it intact.
-        if (!replacement.empty() && !name.empty() && std::rename(replacement.c_str(), name.c_str()) != 0) {
+        // source is never removed first, so a failure leaves it intact. A
+        // copy whose own update failed may end in a half-written update,
+        // so it never replaces the source.
+        if (!replacement.empty() &&
+            (!copyComplete || name.empty() || std::rename(replacement.c_str(), name.c_str()) != 0)) {
             std::remove(replacement.c_str());
             ok = 0;
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ColorState.h"
+#include "FileSizeLimit.h"
 #include "GraphicsState.h"
 #include "PdfDocument.h"
 #include "SourceVariants.h"
@@ -512,6 +513,32 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     EXPECT_EQ(3, testkit::PageCount(path));
     for (int page = 1; page <= 2; page++)
         EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-objstm.pdf"), page, path, page, 72));
+}
+
+TEST(PageEdit, ACopyWhoseUpdateFailsNeverReplacesTheSource)
+{
+    testkit::TempDir dir;
+    std::string path = CopyFixture(dir, "edit-objstm.pdf");
+    std::string original = testkit::ReadFile(path);
+    {
+        PdfDocument doc;
+        ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
+        StampCanvas canvas;
+        const char selection[2] = {0, 1};
+        ASSERT_EQ(1, doc.SetOption(kOptionPageSelection, 0, 0, selection, nullptr));
+        ASSERT_EQ(1, doc.Add(&canvas, 1, 0));  // makes the rewritten copy
+        off_t largest = 0;
+        for (const std::string &name : FilesIn(dir.path())) {
+            struct stat info {};
+            if (stat(dir.file(name).c_str(), &info) == 0 && info.st_size > largest)
+                largest = info.st_size;
+        }
+        // The update appended to the copy at Close runs out of room.
+        testkit::FileSizeLimit limit(static_cast<rlim_t>(largest + 16));
+        EXPECT_EQ(0, doc.Close());
+    }
+    EXPECT_EQ(original, testkit::ReadFile(path));
+    EXPECT_EQ(std::vector<std::string>{"edit-objstm.pdf"}, FilesIn(dir.path()));
 }
 
 TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)

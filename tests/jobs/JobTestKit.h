@@ -4,6 +4,7 @@
 
 #include "JobSink.h"
 
+#include "FileSizeLimit.h"
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
@@ -29,28 +30,6 @@ public:
 private:
     int stopAfter_;
     int polls_ = 0;
-};
-
-// Makes every write past `bytes` of any file fail (EFBIG) while alive.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
 };
 
 // Names of the files in a folder, sorted (temporary files included, so a

@@ -15,7 +15,7 @@ namespace {
 
 using namespace tolvane;
 using jobtest::ExpectPages;
-using jobtest::FileSizeLimit;
+using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
 using Names = std::vector<std::string>;

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace tolvane;
-using jobtest::FileSizeLimit;
+using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
 
