@@ -124,6 +124,20 @@ bool IsContentValue(const char *name)
     return false;
 }
 
+// The table row of a parameter the caller names; an empty or unknown
+// name is reported, and an unknown one gives nullptr.
+const ParameterRow *LookUpParameter(WriterContext *ctx, const char *name)
+{
+    if (!name || !*name)
+        ReportError(ctx, kErrorBadValue, "empty parameter name");
+    int index = FindParameter(name);
+    if (index < 0) {
+        ReportErrorFormat(ctx, kErrorBadValue, "%s", name ? name : "");
+        return nullptr;
+    }
+    return &kParameterTable[index];
+}
+
 }  // namespace
 
 int FindParameter(const char *name)
@@ -140,15 +154,10 @@ void SetParameterValue(WriterContext *ctx, const char *name, float value)
 {
     if (!IsLiveContext(ctx))
         return;
-    if (!name || !*name)
-        ReportError(ctx, kErrorBadValue, "empty parameter name");
-    int index = FindParameter(name);
-    if (index < 0) {
-        ReportErrorFormat(ctx, kErrorBadValue, "%s", name ? name : "");
+    const ParameterRow *row = LookUpParameter(ctx, name);
+    if (!row)
         return;
-    }
-    const ParameterRow &row = kParameterTable[index];
-    ScopeCheck(ctx, row.setMask, name);
+    ScopeCheck(ctx, row->setMask, name);
 
     if (Is(name, "compress")) {
         int32_t level = Truncate(value);
@@ -208,16 +217,11 @@ float GetParameterValue(WriterContext *ctx, const char *name, float modifier)
         return 0;
     if (!IsLiveContext(ctx))
         return 0;
-    if (!name || !*name)
-        ReportError(ctx, kErrorBadValue, "empty parameter name");
-    int index = FindParameter(name);
-    if (index < 0) {
-        ReportErrorFormat(ctx, kErrorBadValue, "%s", name ? name : "");
+    const ParameterRow *row = LookUpParameter(ctx, name);
+    if (!row)
         return 0;
-    }
-    const ParameterRow &row = kParameterTable[index];
-    ScopeCheck(ctx, row.getMask, name);
-    if (row.noModifier && modifier != 0)
+    ScopeCheck(ctx, row->getMask, name);
+    if (row->noModifier && modifier != 0)
         ReportErrorFormat(ctx, kErrorBadValue, "%f %s", double(modifier), name);
     if (IsContentValue(name))
         return ContentGetParameter(ctx, name, Truncate(modifier));
