@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "reader/ReaderDocument.h"
 
 using testkit::Count;
+using testkit::FilesIn;
 
 namespace {
 
@@ -121,18 +121,6 @@ void ExpectSoundUpdate(const std::string &original, const std::string &path, con
     EXPECT_EQ("", text.err);
     auto render = testkit::Run({"pdftoppm", "-upw", password, "-r", "10", path, path + "-render"});
     EXPECT_EQ("", render.err);
-}
-
-std::vector<std::string> FilesIn(const std::string &folder)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(folder.c_str())) {
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
 }
 
 TEST(PageEdit, ForegroundDrawingIgnoresWhatThePageLeavesBehind)

@@ -3,7 +3,6 @@
 // come back as written.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +12,6 @@
 #include "WriterContext.h"
 
 namespace {
-
-std::vector<std::string> Listing(const std::string &dir)
-{
-    std::vector<std::string> names;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 size_t ShortWrite(WriterContext *, const void *, size_t count) { return count / 2; }
 
@@ -55,14 +41,14 @@ TEST(WriterOutput, AFailedWriteIsReportedByTheCloseAndKeepsTheOldFile)
     OnePage(ctx);
     DeleteWriterContext(ctx);
     EXPECT_EQ("the good old file", testkit::ReadFile(path));
-    EXPECT_EQ(std::vector<std::string>{"out.pdf"}, Listing(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"out.pdf"}, testkit::FilesIn(dir.path()));
 
     // A successful write replaces it, with nothing left beside it.
     ctx = CreateWriter(path.c_str(), 14);
     OnePage(ctx);
     EXPECT_EQ(1, CloseWriterContext(ctx));
     EXPECT_TRUE(testkit::CheckWithQpdf(path).ok);
-    EXPECT_EQ(std::vector<std::string>{"out.pdf"}, Listing(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"out.pdf"}, testkit::FilesIn(dir.path()));
 }
 
 TEST(WriterOutput, ALinkStaysALinkAndItsFileIsReplaced)
@@ -79,7 +65,7 @@ TEST(WriterOutput, ALinkStaysALinkAndItsFileIsReplaced)
     ASSERT_EQ(0, lstat(link.c_str(), &st));
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(1, testkit::PageCount(real));
-    EXPECT_EQ((std::vector<std::string>{"link.pdf", "real.pdf"}), Listing(dir.path()));
+    EXPECT_EQ((std::vector<std::string>{"link.pdf", "real.pdf"}), testkit::FilesIn(dir.path()));
 }
 
 TEST(WriterOutput, AFullDeviceFailsTheClose)

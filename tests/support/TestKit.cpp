@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -61,6 +63,19 @@ bool FileExists(const std::string &path)
 }
 
 std::string FixturePath(const std::string &name) { return std::string(TOLVANE_FIXTURES_DIR) + "/" + name; }
+
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (dirent *e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 size_t Count(const std::string &haystack, const std::string &needle)
 {

@@ -32,6 +32,9 @@ std::string ReadFile(const std::string &path);            // whole file, "" when
 bool WriteFile(const std::string &path, const std::string &bytes);
 bool FileExists(const std::string &path);
 std::string FixturePath(const std::string &name);          // tests/fixtures/<name>
+// The names of the files in a folder, sorted, hidden ones ("." first) left
+// out; empty when the folder can't be read.
+std::vector<std::string> FilesIn(const std::string &folder);
 // How often `needle` stands in `haystack`, overlaps counted (for objects
 // and keys in a written file).
 size_t Count(const std::string &haystack, const std::string &needle);
