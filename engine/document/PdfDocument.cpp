@@ -11,6 +11,7 @@
 #include "WriterContext.h"
 #include "WriterInternal.h"
 #include "copier/PageCopier.h"
+#include "crypto/SecureWipe.h"
 #include "reader/ReaderDocument.h"
 #include "reader/ReaderGlobals.h"
 #include "update/UpdateWriter.h"
@@ -42,6 +43,16 @@ std::unique_ptr<std::string> CopyPassword(const char *p)
     return p ? std::make_unique<std::string>(p) : nullptr;
 }
 
+// Passwords are cleared before their memory goes back to the heap.
+void DropPassword(std::unique_ptr<std::string> &password)
+{
+    if (!password)
+        return;
+    password->resize(password->capacity());
+    crypto::SecureWipe(password->data(), password->size());
+    password.reset();
+}
+
 }  // namespace
 
 PdfDocument::PdfDocument()
@@ -71,8 +82,8 @@ void PdfDocument::ResetFields()
     resolutionX_ = resolutionY_ = 72;
     scaleX_ = scaleY_ = 1.0;
     pageRotation_ = pageWidth_ = pageHeight_ = 0;
-    ownerPassword_.reset();
-    userPassword_.reset();
+    DropPassword(ownerPassword_);
+    DropPassword(userPassword_);
     pageSelection_.clear();
     sourceChosenByOption_ = false;
     pagesTouched_ = false;
@@ -250,8 +261,8 @@ int PdfDocument::SetInfo(const char *title, const char *author, const char *subj
         return 0;
     const char *values[6] = {title, author, subject, keywords, creator, producer};
     for (int i = 0; i < 6; ++i)
-        if (values[i])
-            SetInfoValue(ctx_, kInfoNames[i], values[i]);
+        if (values[i])   // NUL-terminated 8-bit text, even when it begins with FE FF
+            SetInfoValueBytes(ctx_, kInfoNames[i], values[i], std::strlen(values[i]));
     return 1;
 }
 

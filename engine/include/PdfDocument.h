@@ -139,8 +139,9 @@ public:
     // Pages of the opened source; 0 without one.
     int GetPageCount();
 
-    // Replaces each Info string that is not NULL (a copy is kept). Returns
-    // 1, 0 without a writer (idle document).
+    // Replaces each Info string that is not NULL (a copy is kept). Each is
+    // NUL-terminated 8-bit text, read up to its first NUL. Returns 1, 0
+    // without a writer (idle document).
     int SetInfo(const char *title, const char *author, const char *subject, const char *keywords,
                 const char *creator, const char *producer);
 

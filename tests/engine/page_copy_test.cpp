@@ -297,6 +297,10 @@ TEST(PdfDocument, InfoStrings)
     char keywords[256];
     ASSERT_EQ(out.GetInfo(nullptr, nullptr, nullptr, keywords, nullptr, nullptr), 1);
     EXPECT_EQ(std::string(keywords), std::string(255, 'k'));
+    // Typed text that merely begins with the bytes of a UTF-16 mark ends
+    // at its one NUL: nothing past it is read (the sanitizer watches).
+    const std::vector<char> typed = {'\xFE', '\xFF', 'x', '\0'};
+    ASSERT_EQ(out.SetInfo(nullptr, nullptr, nullptr, nullptr, typed.data(), nullptr), 1);
     ASSERT_EQ(out.Close(), 1);
     auto info = testkit::PdfInfo(path);
     EXPECT_EQ(info["Title"], "My title");

@@ -31,6 +31,7 @@
 #include <optional>
 
 #include "ReaderGlobals.h"
+#include "crypto/SecureWipe.h"
 
 namespace tolvane {
 
@@ -165,6 +166,7 @@ std::string LowerOrUpperName(const char *path, bool upper)
 ReaderDocument::~ReaderDocument()
 {
     doc_.reset();
+    crypto::SecureWipe(encryption_.fileKey, sizeof encryption_.fileKey);
     ReleaseReaderGlobals();
 }
 
