@@ -56,6 +56,20 @@ bool CheckPage(WriterContext *ctx, int page, const char *function)
     return false;
 }
 
+// A link that holds nothing but its target: an address, or a file to
+// launch.
+void AddTargetLink(WriterContext *ctx, const char *function, int kind, const char *target, float llx, float lly,
+                   float urx, float ury)
+{
+    AnnotationList *list = BeginAdder(ctx, function);
+    if (!list || !CheckText(ctx, target, function))
+        return;
+    Annotation a;
+    a.kind = kind;
+    a.target = target;
+    Append(list, std::move(a), llx, lly, urx, ury);
+}
+
 }  // namespace
 
 AnnotationList *GetAnnotationList(WriterContext *ctx) { return ctx ? ctx->annotations : nullptr; }
@@ -140,24 +154,12 @@ void AddPdfLink(WriterContext *ctx, float llx, float lly, float urx, float ury, 
 
 void AddWebLink(WriterContext *ctx, float llx, float lly, float urx, float ury, const char *address)
 {
-    AnnotationList *list = BeginAdder(ctx, "AddWebLink");
-    if (!list || !CheckText(ctx, address, "AddWebLink"))
-        return;
-    Annotation a;
-    a.kind = kAnnotWebLink;
-    a.target = address;
-    Append(list, std::move(a), llx, lly, urx, ury);
+    AddTargetLink(ctx, "AddWebLink", kAnnotWebLink, address, llx, lly, urx, ury);
 }
 
 void AddLaunchLink(WriterContext *ctx, float llx, float lly, float urx, float ury, const char *file)
 {
-    AnnotationList *list = BeginAdder(ctx, "AddLaunchLink");
-    if (!list || !CheckText(ctx, file, "AddLaunchLink"))
-        return;
-    Annotation a;
-    a.kind = kAnnotLaunchLink;
-    a.target = file;
-    Append(list, std::move(a), llx, lly, urx, ury);
+    AddTargetLink(ctx, "AddLaunchLink", kAnnotLaunchLink, file, llx, lly, urx, ury);
 }
 
 void WritePageAnnots(WriterContext *ctx)
