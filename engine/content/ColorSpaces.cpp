@@ -5,6 +5,7 @@
 
 #include "ColorState.h"
 #include "ContentStream.h"
+#include "PageResourceEntries.h"
 #include "StringWriters.h"
 
 
@@ -121,28 +122,12 @@ int AddSpotColor(WriterContext *ctx, const char *name)
 
 std::string TakeUsedColorSpaceEntries(WriterContext *ctx)
 {
-    std::string out;
-    ColorSpaceTable *t = ctx->colorSpaces;
-    if (!t)
-        return out;
-    for (int32_t i = 0; i < t->count; i++) {
-        ColorSpaceEntry &e = t->entries[i];
-        if (!e.used)
-            continue;
-        out += FormatString(ctx, "/CS%s%d %ld 0 R ", ctx->resourceTag, i, OutputObjectNumber(ctx, e.objectId));
-        e.used = 0;
-    }
-    return out;
+    return TakeUsedResourceEntries(ctx, ctx->colorSpaces, "/CS%s%d %ld 0 R ");
 }
 
 void WritePageColorSpaces(WriterContext *ctx)
 {
-    std::string entries = TakeUsedColorSpaceEntries(ctx);
-    if (entries.empty())
-        return;
-    WriteText(ctx, "/ColorSpace <<");
-    WriteText(ctx, entries.c_str());
-    WriteText(ctx, ">> ");
+    WriteResourceGroup(ctx, "/ColorSpace", TakeUsedColorSpaceEntries(ctx));
 }
 
 void WriteColorSpaceObjects(WriterContext *ctx)

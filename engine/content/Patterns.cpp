@@ -2,6 +2,7 @@
 
 #include "ColorState.h"
 #include "ContentStream.h"
+#include "PageResourceEntries.h"
 
 
 namespace {
@@ -104,27 +105,11 @@ void SetPatternColor(WriterContext *ctx, const char *which, int handle)
 
 std::string TakeUsedPatternEntries(WriterContext *ctx)
 {
-    std::string out;
-    PatternTable *t = ctx->patterns;
-    if (!t)
-        return out;
-    for (int32_t i = 0; i < t->count; i++) {
-        PatternEntry &p = t->entries[i];
-        if (!p.used)
-            continue;
-        out += FormatString(ctx, "/P%s%d %ld 0 R ", ctx->resourceTag, i, OutputObjectNumber(ctx, p.objectId));
-        p.used = 0;
-    }
-    return out;
+    return TakeUsedResourceEntries(ctx, ctx->patterns, "/P%s%d %ld 0 R ");
 }
 
 void WritePagePatterns(WriterContext *ctx)
 {
-    std::string entries = TakeUsedPatternEntries(ctx);
-    if (entries.empty())
-        return;
-    WriteText(ctx, "/Pattern <<");
-    WriteText(ctx, entries.c_str());
-    WriteText(ctx, ">> ");
+    WriteResourceGroup(ctx, "/Pattern", TakeUsedPatternEntries(ctx));
 }
 
