@@ -86,6 +86,21 @@ std::string CreateTempFileBeside(const std::string &target, mode_t mode)
     return {};
 }
 
+bool ReplacesExistingFile(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SyncFile(const std::string &path)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
 bool WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode)
 {
     std::string temp = CreateTempFileBeside(path, mode);
@@ -104,7 +119,7 @@ bool WriteFileAtomically(const std::string &path, const std::string &bytes, mode
             done += static_cast<size_t>(n);
     }
     if (fd >= 0) {
-        ok = ok && fsync(fd) == 0;
+        ok = ok && (!ReplacesExistingFile(path) || fsync(fd) == 0);
         ok = close(fd) == 0 && ok;
     }
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;

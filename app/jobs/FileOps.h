@@ -22,9 +22,16 @@ std::string FolderOf(const std::string &path);
 // `target` (".<name>.<random>.tmp") and returns its path, "" on failure.
 std::string CreateTempFileBeside(const std::string &target, mode_t mode = 0666);
 
+// True when a rename to `path` would replace a file that exists: only then
+// must the new file's bytes be on the disk before the rename, or a power
+// cut could leave an empty file where a good one was.
+bool ReplacesExistingFile(const std::string &path);
+// Flushes the file's bytes to the disk (fsync). False when that fails.
+bool SyncFile(const std::string &path);
+
 // Writes the bytes to a temporary file beside `path`, flushes it to disk
-// and renames it over `path`. On failure `path` is untouched and the
-// temporary file removed.
+// when it replaces a file, and renames it over `path`. On failure `path`
+// is untouched and the temporary file removed.
 bool WriteFileAtomically(const std::string &path, const std::string &bytes, mode_t mode);
 
 }  // namespace tolvane

@@ -105,8 +105,17 @@ bool PendingOutput::Commit()
     // A replaced file keeps its permission bits (a source shared with a
     // group stays shared); a new one gets the usual umask-based mode.
     struct stat st;
-    if (stat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    const bool replaces = stat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (replaces)
         chmod(temp_.c_str(), st.st_mode & 07777);
+    // The engine wrote a fresh name and so didn't sync; replacing the
+    // source or an older output, the bytes must be on the disk first. A
+    // new name loses nothing in a power cut, and a sync per output would
+    // cost most of a split's time.
+    if (replaces && !SyncFile(temp_)) {
+        Abandon();
+        return false;
+    }
     if (!rename_(temp_, final_)) {
         Abandon();
         return false;

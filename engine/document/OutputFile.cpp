@@ -91,6 +91,20 @@ char *ReplacementTarget(WriterContext *ctx, const char *name)
     return WriterDuplicate(ctx, name);
 }
 
+// True when putting a finished file in place under `name` would replace
+// a regular file that holds bytes.
+bool ReplacesNonEmptyFile(WriterContext *ctx, const char *name)
+{
+    if (!name)
+        return false;
+    char *target = ReplacementTarget(ctx, name);
+    struct stat st;
+    // Without the target's name, sync: better slow than unsure.
+    bool replaces = !target || (stat(target, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0);
+    WriterFree(ctx, target);
+    return replaces;
+}
+
 }  // namespace
 
 int OpenOutput(WriterContext *ctx, const char *name)
@@ -161,9 +175,13 @@ void CloseOutputFile(WriterContext *ctx)
         } else {
             // ferror also catches a failed flush inside an earlier seek.
             bool ok = std::fflush(ctx->outputFile) == 0 && !std::ferror(ctx->outputFile);
-            // The rename below must never put a file in place whose bytes
-            // are not on the disk yet.
-            if (ok && ctx->outputIsTemporary && !ctx->failed && ctx->documentEnded)
+            // The rename below must never put a file whose bytes are not
+            // on the disk yet in place of a good one: after a power cut the
+            // old file would be gone and the new one empty. A brand-new
+            // name (or an empty file) has nothing to lose, and a sync per
+            // output would dominate a split into thousands of files.
+            if (ok && ctx->outputIsTemporary && !ctx->failed && ctx->documentEnded &&
+                ReplacesNonEmptyFile(ctx, ctx->outputName))
                 ok = fsync(fileno(ctx->outputFile)) == 0;
             if (std::fclose(ctx->outputFile) != 0)
                 ok = false;
