@@ -30,6 +30,7 @@
 #include <cstring>
 #include <optional>
 
+#include "ObjectStreamCache.h"
 #include "ReaderGlobals.h"
 #include "crypto/SecureWipe.h"
 
@@ -450,6 +451,22 @@ SourceValue ReaderDocument::Fetch(int num, int gen) const
     XRef *xref = doc_->getXRef();
     if (num <= 0 || num >= xref->getNumObjects())
         return out;
+    // Objects in object streams are parsed from the stream's bytes kept by
+    // the cache; generations don't count for them, as for the library.
+    const ::XRefEntry *e = xref->getEntry(num, false);
+    if (e && e->type == xrefEntryCompressed && e->offset > 0 && e->offset < Goffset(xref->getNumObjects())) {
+        const int streamNum = int(e->offset), index = e->gen;
+        const ::XRefEntry *holder = xref->getEntry(streamNum, false);
+        if (holder && holder->type == xrefEntryUncompressed) {
+            if (!objectStreams_)
+                objectStreams_ = std::make_unique<ObjectStreamCache>(kObjectStreamBytes);
+            Object o;
+            if (objectStreams_->Fetch(xref, streamNum, index, num, &o)) {
+                Convert(o, out, 0);
+                return out;
+            }
+        }
+    }
     Object o = xref->fetch(num, gen);
     Convert(o, out, 0);
     return out;
@@ -478,11 +495,18 @@ const SourceValue &ReaderDocument::FetchCached(int num, int gen) const
     if (it != cache_.end() && it->second.gen == gen)
         return it->second.value;
     SourceValue v = Fetch(num, gen);
-    const size_t size = Footprint(v);
-    // A stream is kept from its second read on: fonts and images shared by
-    // pages are, the content stream of each page (read once) is not.
-    const bool firstStreamRead = v.kind == SourceValue::kStream && seenStreams_.insert(num).second;
-    if (firstStreamRead || it != cache_.end() || cacheBytes_ + size > kCacheBound) {
+    // An object is kept from its second read on: what pages share (fonts,
+    // images, resource dictionaries, page-tree nodes, a catalog's name
+    // trees copied into every output) is, what one page owns (its
+    // dictionary, content streams, link annotations: read once by a
+    // split) is not, so memory doesn't grow with every page copied.
+    if (seen_.empty())
+        seen_.assign(size_t(std::max(XRefSize(), 1)), 0);
+    const bool firstRead = size_t(num) >= seen_.size() || !seen_[size_t(num)];
+    if (size_t(num) < seen_.size())
+        seen_[size_t(num)] = 1;
+    const size_t size = firstRead ? 0 : Footprint(v);
+    if (firstRead || it != cache_.end() || cacheBytes_ + size > kCacheBound) {
         scratch_ = std::move(v);
         return scratch_;
     }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "SourceValue.h"
@@ -22,6 +21,8 @@
 class PDFDoc;
 
 namespace tolvane {
+
+class ObjectStreamCache;
 
 // Error codes of a failed open, as the reader reports them, plus one of
 // ours: the reader reports an unknown security handler as "encrypted",
@@ -116,8 +117,9 @@ public:
     // encrypted source, with its true length). A free, missing or damaged
     // object gives kNull. Strings come decrypted.
     SourceValue Fetch(int num, int gen) const;
-    // The same, kept by the document: copying many outputs out of one
-    // source reads each shared object once. The reference is valid until
+    // The same, kept by the document from an object's second read on:
+    // copying many outputs out of one source parses each shared object
+    // twice at most, and objects read once cost no memory. The reference is valid until
     // the next call (kept objects stay valid until the document closes,
     // but a caller can't tell which are kept).
     const SourceValue &FetchCached(int num, int gen) const;
@@ -184,8 +186,11 @@ private:
     };
     mutable std::unordered_map<int, Cached> cache_;
     mutable size_t cacheBytes_ = 0;
-    mutable SourceValue scratch_;   // past the bound, and streams read once
-    mutable std::unordered_set<int> seenStreams_;
+    mutable SourceValue scratch_;   // past the bound, and objects read once
+    mutable std::vector<uint8_t> seen_;   // 1 for objects read before, by number
+    // Decoded object streams, at most this many bytes of them.
+    static constexpr size_t kObjectStreamBytes = size_t(2) << 20;
+    mutable std::unique_ptr<ObjectStreamCache> objectStreams_;
 };
 
 }  // namespace tolvane

@@ -1,0 +1,123 @@
+#include "ObjectStreamCache.h"
+
+#include <Object.h>
+#include <Parser.h>
+#include <Stream.h>
+#include <XRef.h>
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+// Larger decoded object streams are left to the reader library (real ones
+// hold a few hundred small objects).
+constexpr size_t kMaxStreamBytes = size_t(64) << 20;
+constexpr int kMaxObjects = 1000000;
+
+bool IntValue(const Object &o, int64_t *out)
+{
+    if (o.isInt())
+        *out = o.getInt();
+    else if (o.isInt64())
+        *out = o.getInt64();
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+ObjectStreamCache::Decoded *ObjectStreamCache::Load(XRef *xref, int streamNum)
+{
+    auto found = streams_.find(streamNum);
+    if (found != streams_.end()) {
+        found->second.lastUse = ++clock_;
+        return found->second.ok ? &found->second : nullptr;
+    }
+    Decoded d;
+    d.lastUse = ++clock_;
+    Object stream = xref->fetch(streamNum, 0);
+    int64_t n = 0, first = 0;
+    if (stream.isStream() && IntValue(stream.streamGetDict()->lookup("N"), &n) &&
+        IntValue(stream.streamGetDict()->lookup("First"), &first) && n > 0 && n <= kMaxObjects && first >= 0) {
+        Stream *s = stream.getStream();
+        s->reset();
+        unsigned char buffer[16384];
+        int got = 0;
+        bool tooLarge = false;
+        while ((got = s->doGetChars(int(sizeof buffer), buffer)) > 0) {
+            if (d.data.size() + size_t(got) > kMaxStreamBytes) {
+                tooLarge = true;
+                break;
+            }
+            d.data.append(reinterpret_cast<const char *>(buffer), size_t(got));
+        }
+        s->close();
+        if (!tooLarge && size_t(first) <= d.data.size()) {
+            // The header: pairs of object number and offset from /First.
+            // The parser owns the memory stream it reads (not its bytes).
+            Parser header(xref, new MemStream(d.data.data(), 0, Goffset(first), Object(objNull)), false);
+            d.ok = true;
+            int64_t previous = 0;
+            for (int64_t i = 0; i < n && d.ok; ++i) {
+                Object number = header.getObj();
+                Object offset = header.getObj();
+                int64_t off = 0;
+                d.ok = number.isInt() && number.getInt() >= 0 && IntValue(offset, &off) && off >= previous &&
+                       size_t(first) + size_t(off) <= d.data.size() && (i > 0 || off == 0);
+                if (d.ok) {
+                    d.nums.push_back(number.getInt());
+                    d.starts.push_back(size_t(first + off));
+                    previous = off;
+                }
+            }
+        }
+    }
+    if (!d.ok) {
+        d.data.clear();
+        d.nums.clear();
+        d.starts.clear();
+    }
+    bytes_ += d.data.size() + d.nums.size() * (sizeof(int) + sizeof(size_t));
+    Decoded &kept = streams_.emplace(streamNum, std::move(d)).first->second;
+    Decoded *result = kept.ok ? &kept : nullptr;
+    if (bytes_ > bound_) {
+        Trim();
+        // Trim keeps the stream just used.
+    }
+    return result;
+}
+
+void ObjectStreamCache::Trim()
+{
+    // Drops the least recently used streams until half the bound is free.
+    std::vector<std::pair<uint64_t, int>> byAge;
+    byAge.reserve(streams_.size());
+    for (const auto &[num, d] : streams_)
+        byAge.emplace_back(d.lastUse, num);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto &[use, num] : byAge) {
+        if (bytes_ <= bound_ / 2 || use == clock_)
+            break;
+        auto it = streams_.find(num);
+        bytes_ -= it->second.data.size() + it->second.nums.size() * (sizeof(int) + sizeof(size_t));
+        streams_.erase(it);
+    }
+}
+
+bool ObjectStreamCache::Fetch(XRef *xref, int streamNum, int index, int num, Object *out)
+{
+    Decoded *d = Load(xref, streamNum);
+    if (!d || index < 0 || size_t(index) >= d->nums.size() || d->nums[size_t(index)] != num)
+        return false;
+    const size_t start = d->starts[size_t(index)];
+    const size_t end = size_t(index) + 1 < d->starts.size() ? d->starts[size_t(index) + 1] : d->data.size();
+    // Objects in a stream are not encrypted one by one: the stream was.
+    Parser parser(xref, new MemStream(d->data.data(), Goffset(start), Goffset(end - start), Object(objNull)), false);
+    *out = parser.getObj();
+    return true;
+}
+
+}  // namespace tolvane

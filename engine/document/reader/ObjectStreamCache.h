@@ -1,0 +1,50 @@
+// Objects stored in object streams, parsed from decoded stream bytes kept
+// here.
+//
+// The reader library keeps only a handful of parsed object streams, and
+// objects are spread over streams in no order related to their numbers:
+// walking a page tree or a catalog's name trees makes it decode and parse
+// a whole stream again for almost every object. Keeping the decoded bytes
+// (a fraction of the parsed objects' size) and parsing just the object
+// asked for makes every stream decode once while it stays in the cache.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class Object;
+class XRef;
+
+namespace tolvane {
+
+class ObjectStreamCache {
+public:
+    explicit ObjectStreamCache(size_t byteBound) : bound_(byteBound) {}
+
+    // Object `num`, stored as entry `index` of object stream `streamNum`.
+    // False when the stream can't be read this way (damaged, or an
+    // unusual layout): the caller then asks the reader library, which
+    // decides what such an object is.
+    bool Fetch(XRef *xref, int streamNum, int index, int num, Object *out);
+
+private:
+    struct Decoded {
+        bool ok = false;
+        std::string data;              // the decoded stream
+        std::vector<int> nums;         // object number of each entry
+        std::vector<size_t> starts;    // where each entry begins in data
+        uint64_t lastUse = 0;
+    };
+    Decoded *Load(XRef *xref, int streamNum);
+    void Trim();
+
+    size_t bound_;
+    size_t bytes_ = 0;
+    uint64_t clock_ = 0;
+    std::unordered_map<int, Decoded> streams_;
+};
+
+}  // namespace tolvane
