@@ -43,6 +43,26 @@ bool IsInteger(std::string_view t)
     return true;
 }
 
+// "N G keyword" at the start of `text` (a reference's "R", an object's
+// "obj"): an object number of up to 9 digits and a generation of up to 5.
+// On success the two numbers and the end of the keyword are set.
+bool ParseNumbersBefore(std::string_view text, std::string_view keyword, int &number, int &generation, size_t &end)
+{
+    Token a = NextToken(text, 0);
+    Token b = NextToken(text, a.end);
+    Token k = NextToken(text, b.end);
+    if (a.kind != TokenKind::Number || b.kind != TokenKind::Number || k.kind != TokenKind::Keyword ||
+        text.substr(k.begin, k.end - k.begin) != keyword)
+        return false;
+    std::string_view as = text.substr(a.begin, a.end - a.begin), bs = text.substr(b.begin, b.end - b.begin);
+    if (!IsInteger(as) || !IsInteger(bs) || as.size() > 9 || bs.size() > 5)
+        return false;
+    number = std::atoi(std::string(as).c_str());
+    generation = std::atoi(std::string(bs).c_str());
+    end = k.end;
+    return true;
+}
+
 }  // namespace
 
 Token NextToken(std::string_view text, size_t pos)
@@ -233,35 +253,13 @@ std::vector<Span> ArrayElements(std::string_view text, Span array)
 
 bool ParseReference(std::string_view value, int &number, int &generation)
 {
-    Token a = NextToken(value, 0);
-    Token b = NextToken(value, a.end);
-    Token r = NextToken(value, b.end);
-    if (a.kind != TokenKind::Number || b.kind != TokenKind::Number || r.kind != TokenKind::Keyword ||
-        value.substr(r.begin, r.end - r.begin) != "R")
-        return false;
-    std::string_view as = value.substr(a.begin, a.end - a.begin), bs = value.substr(b.begin, b.end - b.begin);
-    if (!IsInteger(as) || !IsInteger(bs) || as.size() > 9 || bs.size() > 5)
-        return false;
-    number = std::atoi(std::string(as).c_str());
-    generation = std::atoi(std::string(bs).c_str());
-    return NextToken(value, r.end).kind == TokenKind::End;
+    size_t end = 0;
+    return ParseNumbersBefore(value, "R", number, generation, end) && NextToken(value, end).kind == TokenKind::End;
 }
 
 bool ParseObjectHeader(std::string_view text, int &number, int &generation, size_t &bodyStart)
 {
-    Token a = NextToken(text, 0);
-    Token b = NextToken(text, a.end);
-    Token o = NextToken(text, b.end);
-    if (a.kind != TokenKind::Number || b.kind != TokenKind::Number || o.kind != TokenKind::Keyword ||
-        text.substr(o.begin, o.end - o.begin) != "obj")
-        return false;
-    std::string_view as = text.substr(a.begin, a.end - a.begin), bs = text.substr(b.begin, b.end - b.begin);
-    if (!IsInteger(as) || !IsInteger(bs) || as.size() > 9 || bs.size() > 5)
-        return false;
-    number = std::atoi(std::string(as).c_str());
-    generation = std::atoi(std::string(bs).c_str());
-    bodyStart = o.end;
-    return true;
+    return ParseNumbersBefore(text, "obj", number, generation, bodyStart);
 }
 
 std::vector<std::pair<std::string, std::string>> ParseEntries(std::string_view entries)
