@@ -226,13 +226,32 @@ void EndNewDocument(WriterContext *ctx)
     int64_t size = int64_t(ctx->lastObjectId) + 1;
     WriteFormat(ctx, "xref\r0 %ld\r", size);
     WriteText(ctx, "0000000000 65535 f\r\r");
+    // The entries are gathered in a block and written in large pieces: a
+    // copy of a source with large name trees has tens of thousands.
+    char block[20 * 1024];
+    size_t used = 0;
     for (int32_t id = 1; id <= ctx->lastObjectId; ++id) {
         int64_t offset = ctx->objectOffsets ? ctx->objectOffsets[id] : 0;
-        if (offset > 0)
-            WriteFormat(ctx, "%010ld %05ld n\r\r", offset, int64_t(ctx->objectGenerations[id]));
-        else
-            WriteText(ctx, "0000000000 00000 f\r\r");
+        int64_t generation = offset > 0 ? int64_t(ctx->objectGenerations[id]) : 0;
+        if (offset > 9999999999 || generation < 0 || generation > 99999) {
+            WriteBytes(ctx, block, used);
+            used = 0;
+            WriteFormat(ctx, "%010ld %05ld n\r\r", offset, generation);
+            continue;
+        }
+        char *entry = block + used;
+        std::memcpy(entry, offset > 0 ? "0000000000 00000 n\r\r" : "0000000000 00000 f\r\r", 20);
+        for (int i = 9; i >= 0 && offset > 0; --i, offset /= 10)
+            entry[i] = char('0' + offset % 10);
+        for (int i = 15; i >= 11 && generation > 0; --i, generation /= 10)
+            entry[i] = char('0' + generation % 10);
+        used += 20;
+        if (used == sizeof block) {
+            WriteBytes(ctx, block, used);
+            used = 0;
+        }
     }
+    WriteBytes(ctx, block, used);
     WriteFormat(ctx, "trailer\r <</Size %ld /Root %ld 0 R /Info %ld 0 R ", size, ObjectNumber(ctx, ctx->storedCatalogId),
                 ObjectNumber(ctx, ctx->infoId));
     if (ctx->encryption.mode != 0)

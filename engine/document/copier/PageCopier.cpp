@@ -72,7 +72,12 @@ public:
             // reference to a free entry by rebuilding the cross-reference
             // from a scan of the whole file, which on the copy of a damaged
             // source can lose pages.
-            writer_.WriteObject(p.id, IsPageTreeNode(v) ? SourceValue() : v);
+            // (Two calls, not a conditional expression: that would copy
+            // every object written.)
+            if (IsPageTreeNode(v))
+                writer_.WriteObject(p.id, SourceValue());
+            else
+                writer_.WriteObject(p.id, v);
         }
         writer_.Flush();
     }

@@ -491,27 +491,33 @@ constexpr size_t kCacheBound = size_t(256) << 20;
 
 const SourceValue &ReaderDocument::FetchCached(int num, int gen) const
 {
-    auto it = cache_.find(num);
-    if (it != cache_.end() && it->second.gen == gen)
-        return it->second.value;
+    // Kept objects are found by number directly: a copy of a catalog with
+    // large name trees looks up tens of thousands per output.
+    if (seen_.empty()) {
+        seen_.assign(size_t(std::max(XRefSize(), 1)), 0);
+        cache_.resize(seen_.size());
+    }
+    const bool inTable = num >= 0 && size_t(num) < seen_.size();
+    const Cached *kept = inTable ? cache_[size_t(num)].get() : nullptr;
+    if (kept && kept->gen == gen)
+        return kept->value;
     SourceValue v = Fetch(num, gen);
     // An object is kept from its second read on: what pages share (fonts,
     // images, resource dictionaries, page-tree nodes, a catalog's name
     // trees copied into every output) is, what one page owns (its
     // dictionary, content streams, link annotations: read once by a
     // split) is not, so memory doesn't grow with every page copied.
-    if (seen_.empty())
-        seen_.assign(size_t(std::max(XRefSize(), 1)), 0);
-    const bool firstRead = size_t(num) >= seen_.size() || !seen_[size_t(num)];
-    if (size_t(num) < seen_.size())
+    const bool firstRead = !inTable || !seen_[size_t(num)];
+    if (inTable)
         seen_[size_t(num)] = 1;
     const size_t size = firstRead ? 0 : Footprint(v);
-    if (firstRead || it != cache_.end() || cacheBytes_ + size > kCacheBound) {
+    if (firstRead || kept || cacheBytes_ + size > kCacheBound) {
         scratch_ = std::move(v);
         return scratch_;
     }
     cacheBytes_ += size;
-    return cache_.emplace(num, Cached{gen, std::move(v)}).first->second.value;
+    cache_[size_t(num)] = std::make_unique<Cached>(Cached{gen, std::move(v)});
+    return cache_[size_t(num)]->value;
 }
 
 SourceValue ReaderDocument::Resolve(const SourceValue &value) const

@@ -184,7 +184,7 @@ private:
         int gen;
         SourceValue value;
     };
-    mutable std::unordered_map<int, Cached> cache_;
+    mutable std::vector<std::unique_ptr<Cached>> cache_;   // by object number
     mutable size_t cacheBytes_ = 0;
     mutable SourceValue scratch_;   // past the bound, and objects read once
     mutable std::vector<uint8_t> seen_;   // 1 for objects read before, by number
