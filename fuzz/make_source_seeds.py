@@ -243,6 +243,42 @@ def shared_kids(page_first=True):
     return build(o, info=7)
 
 
+def update(base, body):
+    """An update after `base`: an empty xref section plus `body` lines."""
+    prev = int(base[base.rindex(b"startxref") + 10:].split()[0])
+    return base + (b"xref\n0 1\n0000000000 65535 f \n" + body +
+                   b"trailer\n<< /Size 44 /Root 1 0 R /Prev %d >>\nstartxref\n%d\n%%%%EOF\n" % (prev, len(base)))
+
+
+def freed_page():
+    """An update frees page 11, which the page tree still lists."""
+    return update(plain(), b"11 1\n0000000000 00001 f \n")
+
+
+def prev_mid_table():
+    base = plain()
+    prev = int(base[base.rindex(b"startxref") + 10:].split()[0])
+    return base + (b"xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 44 /Root 1 0 R /Prev %d >>\n"
+                   b"startxref\n%d\n%%%%EOF\n" % (prev + 25, len(base)))
+
+
+def odd_info():
+    o = plain_objects()
+    o[7] = (b"<< /Title /NameTitle /Author 42 /Subject [(a)] /Keywords (" + b"k" * 3000 +
+            b") /Creator <FEFF00410042> /Producer (\\376\\377\\000A) >>")
+    return build(o, info=7)
+
+
+def odd_boxes():
+    o = plain_objects()
+    o[10] = (b"<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents 40 0 R /MediaBox [0 0 0 0] "
+             b"/CropBox [1e308 -1e308 5 5] /Rotate 45 >>")
+    o[11] = b"<< /Type /Page /Parent 2 0 R /Resources 3 0 R /Contents 41 0 R /MediaBox [612 792 0 0] /Rotate -270 >>"
+    o[12] = (b"<< /Type /Page /Parent 2 0 R /Resources 3 0 65535 R /Contents 1 0 R "
+             b"/MediaBox [0 0 99999999 99999999] /Rotate 2147483647 >>")
+    return build(o, info=7)
+
+
 def zero_pages():
     return build({1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [] /Count 0 >>"})
 
@@ -310,6 +346,10 @@ def main():
         "huge-numbers.pdf": huge_numbers(),
         "shared-kids.pdf": shared_kids(),
         "zero-pages.pdf": zero_pages(),
+        "freed-page.pdf": freed_page(),
+        "prev-mid-table.pdf": prev_mid_table(),
+        "odd-info.pdf": odd_info(),
+        "odd-boxes.pdf": odd_boxes(),
         "page-as-stream.pdf": page_as_stream(),
         "other-handler.pdf": other_handler(),
         "odd-standard.pdf": odd_standard(),
