@@ -156,6 +156,10 @@ void ObjectWriter::Value(const SourceValue &v, int depth)
         buffer_ += " >>";
         break;
     case SourceValue::kRef: {
+        if (refs_) {
+            refs_->push_back({buffer_.size(), v.num, v.gen});
+            break;
+        }
         const int32_t id = mapper_ ? mapper_(v.num, v.gen) : 0;
         if (id > 0) {
             buffer_ += std::to_string(ObjectNumber(ctx_, id));
@@ -218,6 +222,42 @@ void ObjectWriter::WriteObject(int32_t id, const SourceValue &value)
         StreamData(value);
     else
         Value(value);
+    EndObject();
+}
+
+void ObjectWriter::Compile(const SourceValue &value, CompiledValue *out)
+{
+    Flush();
+    std::string pending;
+    pending.swap(buffer_);
+    toText_ = true;
+    out->refs.clear();
+    refs_ = &out->refs;
+    Value(value);
+    refs_ = nullptr;
+    toText_ = false;
+    out->text.swap(buffer_);
+    buffer_.swap(pending);
+}
+
+void ObjectWriter::WriteCompiled(int32_t id, const CompiledValue &compiled)
+{
+    BeginObject(id);
+    size_t from = 0;
+    for (const CompiledValue::Ref &r : compiled.refs) {
+        buffer_.append(compiled.text, from, r.at - from);
+        from = r.at;
+        const int32_t target = mapper_ ? mapper_(r.num, r.gen) : 0;
+        if (target > 0) {
+            buffer_ += std::to_string(ObjectNumber(ctx_, target));
+            buffer_ += " 0 R";
+        } else {
+            buffer_ += "null";
+        }
+        if (buffer_.size() >= kFlushAt)
+            Flush();
+    }
+    buffer_.append(compiled.text, from, std::string::npos);
     EndObject();
 }
 

@@ -11,11 +11,24 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "WriterContext.h"
 #include "reader/SourceValue.h"
 
 namespace tolvane {
+
+// The text of a value with its references cut out, so that the value can
+// be written again into other outputs, each with its own numbers.
+struct CompiledValue {
+    struct Ref {
+        size_t at;   // where the reference stood in text
+        int num, gen;
+    };
+    int gen = 0;     // generation of the source object compiled
+    std::string text;
+    std::vector<Ref> refs;
+};
 
 class ObjectWriter {
 public:
@@ -28,6 +41,12 @@ public:
     // with a direct /Length of the bytes written; its source /Length is
     // dropped). Records the object's offset first.
     void WriteObject(int32_t id, const SourceValue &value);
+    // Compiles a value that is not a stream, for an output that is not
+    // encrypted (strings are written as they are).
+    void Compile(const SourceValue &value, CompiledValue *out);
+    // The same bytes WriteObject writes for the compiled value: its
+    // references are handed to the mapper in the same order.
+    void WriteCompiled(int32_t id, const CompiledValue &compiled);
     // The text of a dictionary "<< ... >>", without a key that `skip`
     // rejects, for the catalog (written later by the writer). In an
     // encrypted output its strings are encrypted for object `objectId`,
@@ -56,6 +75,7 @@ private:
     int32_t objectId_ = 0;      // object whose strings are being written
     bool toText_ = false;       // DictionaryText: collect, don't write
     int32_t textObjectId_ = 0;  // DictionaryText: the id the text will be written under
+    std::vector<CompiledValue::Ref> *refs_ = nullptr;  // Compile: where references go
 };
 
 }  // namespace tolvane

@@ -1,6 +1,8 @@
 #include "copier/PageCopier.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <deque>
 #include <string>
 #include <unordered_set>
@@ -35,6 +37,19 @@ bool IsPageTreeNode(const SourceValue &v)
     return type && (type->IsName("Page") || type->IsName("Pages"));
 }
 
+// Compiled objects are kept up to this many bytes per source.
+constexpr size_t kMaxCompiledBytes = size_t(64) << 20;
+
+// What the copier keeps of one source between outputs: the objects that
+// went into more than one output (a catalog's name trees, shared fonts),
+// compiled, so that each later output writes them without walking their
+// values again.
+struct CompiledObjects : ReaderDocument::CopierState {
+    std::vector<uint8_t> written;   // 1 once written into an output, by number
+    std::vector<std::unique_ptr<CompiledValue>> compiled;   // by number
+    size_t bytes = 0;
+};
+
 // One copy: the queue of source objects reserved but not written yet.
 class CopyWalk {
 public:
@@ -63,10 +78,34 @@ public:
     // Writes every queued object; objects they reach are queued behind.
     void Drain()
     {
+        CompiledObjects *store = ctx_->encryption.mode == 0 ? Store() : nullptr;
         while (!queue_.empty() && !ctx_->failed) {
             const Pending p = queue_.front();
             queue_.pop_front();
+            const bool inStore = store && p.num > 0 && size_t(p.num) < store->written.size();
+            if (inStore) {
+                const CompiledValue *c = store->compiled[size_t(p.num)].get();
+                if (c && c->gen == p.gen) {
+                    writer_.WriteCompiled(p.id, *c);
+                    continue;
+                }
+            }
             const SourceValue &v = source_.FetchCached(p.num, p.gen);
+            // An object written into a second output is compiled, and
+            // written from its text from then on.
+            if (inStore && v.kind != SourceValue::kStream && !IsPageTreeNode(v) &&
+                store->bytes < kMaxCompiledBytes) {
+                if (store->written[size_t(p.num)]) {
+                    auto c = std::make_unique<CompiledValue>();
+                    writer_.Compile(v, c.get());
+                    c->gen = p.gen;
+                    store->bytes += sizeof(CompiledValue) + c->text.size() + c->refs.size() * sizeof(CompiledValue::Ref);
+                    writer_.WriteCompiled(p.id, *c);
+                    store->compiled[size_t(p.num)] = std::move(c);
+                    continue;
+                }
+                store->written[size_t(p.num)] = 1;
+            }
             // A page or tree node reached sideways is written as null. Left
             // out, its number would be a free entry, and poppler answers a
             // reference to a free entry by rebuilding the cross-reference
@@ -87,6 +126,19 @@ private:
         int num, gen;
         int32_t id;
     };
+    CompiledObjects *Store()
+    {
+        auto *store = dynamic_cast<CompiledObjects *>(source_.copierState.get());
+        if (!store) {
+            auto fresh = std::make_unique<CompiledObjects>();
+            const size_t size = size_t(std::max(source_.XRefSize(), 1));
+            fresh->written.assign(size, 0);
+            fresh->compiled.resize(size);
+            store = fresh.get();
+            source_.copierState = std::move(fresh);
+        }
+        return store;
+    }
     WriterContext *ctx_;
     const ReaderDocument &source_;
     int pageNum_;

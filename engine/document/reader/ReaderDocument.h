@@ -158,6 +158,13 @@ public:
     // the document object when it rewrites the source).
     std::string replacementFileName;
 
+    // What the page copier keeps of this source from one output to the
+    // next; the reader never looks inside.
+    struct CopierState {
+        virtual ~CopierState() = default;
+    };
+    mutable std::unique_ptr<CopierState> copierState;
+
 private:
     ReaderDocument() = default;
     static std::unique_ptr<ReaderDocument> Finish(std::unique_ptr<ReaderDocument> doc, int *error);
