@@ -453,3 +453,34 @@ TEST(PdfDocument, SharedReaderConfiguration)
         EXPECT_EQ(again.Open(testkit::FixturePath("src-plain.pdf").c_str(), nullptr, nullptr, nullptr, 0), 1);
     }
 }
+
+// Objects that go into many outputs of one source are written from a text
+// kept between outputs: a later output must be the very file a freshly
+// opened source gives (apart from its /ID), catalog, name trees and all.
+TEST(PageCopy, LaterOutputsOfOneSourceMatchAFreshCopy)
+{
+    const std::string path = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+    if (!testkit::FileExists(path))
+        GTEST_SKIP() << "no " << path;
+    testkit::TempDir dir;
+    auto withoutId = [](std::string bytes) {
+        const size_t at = bytes.rfind("/ID");
+        const size_t end = at == std::string::npos ? at : bytes.find(']', at);
+        if (end != std::string::npos)
+            bytes.erase(at, end - at);
+        return bytes;
+    };
+    PdfDocument source;
+    ASSERT_EQ(source.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+    const int pages = source.GetPageCount();
+    ASSERT_GE(pages, 3);
+    for (const std::vector<int> &list : std::vector<std::vector<int>>{{1}, {2, 3}, {1, 2}, {pages, 1}, {3}}) {
+        const std::string tag = std::to_string(list[0]) + "-" + std::to_string(list.size());
+        const std::string later = dir.file("later-" + tag + ".pdf"), fresh = dir.file("fresh-" + tag + ".pdf");
+        ASSERT_TRUE(WriteOutput(source, list, later));
+        PdfDocument again;
+        ASSERT_EQ(again.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+        ASSERT_TRUE(WriteOutput(again, list, fresh));
+        EXPECT_EQ(withoutId(testkit::ReadFile(later)), withoutId(testkit::ReadFile(fresh))) << tag;
+    }
+}
