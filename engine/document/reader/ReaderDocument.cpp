@@ -25,6 +25,7 @@
 #include <goo/GooString.h>
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -378,9 +379,17 @@ void ReaderDocument::ReadEncryption()
     }
     if (const SourceValue *v = dict.Find("Filter"); v && v->kind == SourceValue::kName)
         e.filter = v->bytes;
-    e.v = int(dict.Find("V") ? dict.Find("V")->Number(0) : 0);
-    e.r = int(dict.Find("R") ? dict.Find("R")->Number(0) : 0);
-    e.lengthBits = int(dict.Find("Length") ? dict.Find("Length")->Number(40) : 40);
+    // A number no int can hold (a real like 2.5e14 in a damaged file)
+    // reads as 0, a value no handler knows, rather than as an undefined
+    // conversion.
+    auto whole = [&dict](const char *key, int fallback) {
+        const SourceValue *v = dict.Find(key);
+        const double d = v ? v->Number(fallback) : fallback;
+        return d >= INT_MIN && d <= INT_MAX ? int(d) : 0;
+    };
+    e.v = whole("V", 0);
+    e.r = whole("R", 0);
+    e.lengthBits = whole("Length", 40);
     if (const SourceValue *v = dict.Find("P"); v && v->kind == SourceValue::kInt)
         e.p = int32_t(uint32_t(uint64_t(v->integer)));
     if (const SourceValue *v = dict.Find("EncryptMetadata"); v && v->kind == SourceValue::kBool)
