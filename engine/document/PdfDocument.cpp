@@ -38,6 +38,18 @@ size_t SlotLength(const char *text)
     return std::strlen(text) + 1;
 }
 
+// A page width or height in whole points. A damaged source can give a
+// box of 1e19 points or NaN; real pages stay far below 2^24 points, and
+// sizes there keep the stamp arithmetic on them inside an int.
+int PageExtent(double points)
+{
+    constexpr double kLimit = double(1 << 24);
+    const double v = std::floor(points + 0.5);
+    if (!(v > -kLimit))   // also NaN
+        return v < 0 ? -(1 << 24) : 0;
+    return v < kLimit ? int(v) : (1 << 24);
+}
+
 std::unique_ptr<std::string> CopyPassword(const char *p)
 {
     return p ? std::make_unique<std::string>(p) : nullptr;
@@ -201,8 +213,8 @@ PdfDocument *PdfDocument::SelectPage(int n)
     if (!reader_->PageGeometry(n, &g))
         return nullptr;
     pageRotation_ = g.rotate;
-    int width = int(std::floor((g.cropX2 - g.cropX1) * scaleX_ + 0.5));
-    int height = int(std::floor((g.cropY2 - g.cropY1) * scaleY_ + 0.5));
+    int width = PageExtent((g.cropX2 - g.cropX1) * scaleX_);
+    int height = PageExtent((g.cropY2 - g.cropY1) * scaleY_);
     if (pageRotation_ == 90 || pageRotation_ == 270)
         std::swap(width, height);
     pageWidth_ = width;
