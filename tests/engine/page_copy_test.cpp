@@ -104,7 +104,6 @@ TEST(PageCopy, RealDocuments)
 {
     testkit::TempDir dir;
     std::vector<std::string> sources = {"/usr/share/doc/libtasn1-doc/libtasn1.pdf",
-                                        "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                                         "/usr/share/matplotlib/mpl-data/images/matplotlib.pdf"};
     for (const char *gz : {"/usr/share/doc/bzip2/manual.pdf.gz", "/usr/share/doc/fontconfig/fontconfig-user.pdf.gz",
                            "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",

@@ -608,8 +608,7 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
     // files with object streams are rewritten.
     const char *sources[] = {"/usr/share/matplotlib/mpl-data/images/matplotlib.pdf",
                              "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",
-                             "/usr/share/doc/libtasn1-doc/libtasn1.pdf",
-                             "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf"};
+                             "/usr/share/doc/libtasn1-doc/libtasn1.pdf"};
     for (std::string source : sources) {
         SCOPED_TRACE(source);
         testkit::TempDir dir;

@@ -215,7 +215,7 @@ TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
 
 TEST(DeleteJob, RealWorldSource)
 {
-    const std::string src = "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf";
+    const std::string src = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
     if (!testkit::FileExists(src))
         GTEST_SKIP() << "no " << src << " on this machine";
     testkit::TempDir dir;

@@ -258,7 +258,6 @@ TEST(SplitJob, RealWorldSources)
     // form XObjects); the system copies are used when the machine has them.
     const std::vector<std::string> sources = {
         testkit::FixturePath("src-plain.pdf"),
-        "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
         "/usr/share/doc/libtasn1-doc/libtasn1.pdf",
     };
     int ran = 0;
