@@ -345,6 +345,7 @@ def main():
         "bad-xref-widths.pdf": bad_xref_widths(),
         "huge-numbers.pdf": huge_numbers(),
         "shared-kids.pdf": shared_kids(),
+        "shared-kids-page-last.pdf": shared_kids(page_first=False),
         "zero-pages.pdf": zero_pages(),
         "freed-page.pdf": freed_page(),
         "prev-mid-table.pdf": prev_mid_table(),
@@ -357,12 +358,6 @@ def main():
     }
     if shutil.which("qpdf"):
         seeds.update(encrypted_seeds())
-    # Inputs on which poppler itself never finishes; kept out of the
-    # replayed seeds (see fuzz/poppler-faults/README.md).
-    faults = os.path.join(HERE, "poppler-faults")
-    os.makedirs(faults, exist_ok=True)
-    with open(os.path.join(faults, "shared-kids-page-last.pdf"), "wb") as f:
-        f.write(shared_kids(page_first=False))
     for target in TARGETS:
         folder = os.path.join(HERE, "seeds", target)
         os.makedirs(folder, exist_ok=True)

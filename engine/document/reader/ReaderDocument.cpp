@@ -30,6 +30,9 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "ObjectStreamCache.h"
 #include "ReaderGlobals.h"
@@ -163,6 +166,44 @@ std::string LowerOrUpperName(const char *path, bool upper)
     return s;
 }
 
+
+// Poppler's page cache walks a node again below every parent that lists
+// it, so a tree whose inner nodes are shared (never a sound page tree) can
+// keep it busy for hours. Such a tree is found here first, each inner node
+// fetched once: true when one is reached twice or the walk grows absurd.
+bool PageTreeNodesAreShared(XRef *xref)
+{
+    Object root = xref->getCatalog();
+    if (!root.isDict())
+        return false;
+    const Object &pages = root.dictLookupNF("Pages");
+    if (!pages.isRef())
+        return false;
+    std::vector<Ref> pending{pages.getRef()};
+    std::set<std::pair<int, int>> inner;
+    size_t visits = 0;
+    constexpr size_t kMaxVisits = 20000000;
+    while (!pending.empty()) {
+        const Ref ref = pending.back();
+        pending.pop_back();
+        if (++visits > kMaxVisits)
+            return true;
+        Object node = xref->fetch(ref);
+        if (!node.isDict())
+            continue;
+        Object kids = node.dictLookup("Kids");
+        if (!kids.isArray())
+            continue;   // a page (or a node poppler will reject by itself)
+        if (!inner.insert({ref.num, ref.gen}).second)
+            return true;
+        for (int i = 0; i < kids.arrayGetLength(); ++i) {
+            const Object &kid = kids.arrayGetNF(i);
+            if (kid.isRef())
+                pending.push_back(kid.getRef());
+        }
+    }
+    return false;
+}
 }  // namespace
 
 ReaderDocument::~ReaderDocument()
@@ -252,7 +293,8 @@ std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDoc
         *error = code;
         return nullptr;
     }
-    if (!pdf->getXRef() || !pdf->getCatalog() || !pdf->getCatalog()->isOk()) {
+    if (!pdf->getXRef() || !pdf->getCatalog() || !pdf->getCatalog()->isOk() ||
+        PageTreeNodesAreShared(pdf->getXRef())) {
         *error = kReaderBadCatalog;
         return nullptr;
     }
