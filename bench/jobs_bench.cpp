@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "DeleteJob.h"
 #include "JobSink.h"
 #include "SplitJob.h"
@@ -30,51 +31,14 @@ using namespace tolvane;
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-    bool timedOut = false;
-};
+using bench::Exec;
+using bench::Measure;
 
 // Seconds one contender may take before it is stopped; a split of a large
 // document into thousands of files can take very long with a slow copier.
 unsigned gTimeLimit = 600;
 
-// Runs `work` in a child process so its peak memory is its own.
-Measure RunChild(const std::function<int()> &work)
-{
-    std::fflush(stdout);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        alarm(gTimeLimit);  // survives exec, so it bounds the peers too
-        _exit(work());
-    }
-    Measure m;
-    int status = 0;
-    rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        m.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
-        m.peakKb = usage.ru_maxrss;
-    }
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return m;
-}
-
-int Exec(const std::vector<std::string> &argv)
-{
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    return 127;
-}
+Measure RunChild(const std::function<int()> &work) { return bench::RunChild(work, gTimeLimit); }
 
 bool HaveTool(const std::string &name)
 {

@@ -23,63 +23,19 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "PdfDocument.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
-    double seconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-    bool timedOut = false;
-};
+using bench::Exec;
+using bench::Measure;
 
 unsigned gTimeLimit = 300;
 
-// Runs `work` in a child process, so the peak memory is the child's own.
-Measure RunChild(const std::function<int()> &work)
-{
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0)
-        _exit(work());
-    Measure m;
-    int status = 0;
-    rusage usage{};
-    while (pid > 0) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid) {
-            m.ok = !m.timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            m.peakKb = usage.ru_maxrss;
-            break;
-        }
-        if (done < 0)
-            break;
-        if (!m.timedOut && std::chrono::steady_clock::now() - start > std::chrono::seconds(gTimeLimit)) {
-            m.timedOut = true;
-            kill(pid, SIGKILL);
-        }
-        usleep(20000);
-    }
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return m;
-}
-
-int Exec(const std::vector<std::string> &argv)
-{
-    std::vector<char *> args;
-    for (const std::string &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    // Peers' chatter would drown the table.
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
-    execvp(args[0], args.data());
-    return 127;
-}
+Measure RunChild(const std::function<int()> &work) { return bench::RunChild(work, gTimeLimit); }
 
 bool HaveTool(const char *name)
 {

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchProcess.h"
 #include "PdfDocument.h"
 #include "Settings.h"
 #include "WatermarkPass.h"
@@ -38,40 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
-    bool ok = false;
-    double seconds = 0;
-    long peakKb = 0;
-};
-
-// Runs `child` in a forked process; its exit code 0 means success.
-Measure RunChild(const std::function<int()> &child) {
-    Measure m;
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return m;
-    if (pid == 0) _exit(child());
-    int status = 0;
-    struct rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid) return m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKb = usage.ru_maxrss;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
-}
-
-int Exec(const std::vector<std::string> &argv) {
-    std::vector<char *> args;
-    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    // Peers print progress and warnings; only their exit code matters here.
-    if (FILE *null = std::fopen("/dev/null", "w")) {
-        dup2(fileno(null), 1);
-        dup2(fileno(null), 2);
-    }
-    execvp(args[0], args.data());
-    return 127;
-}
+using bench::Exec;
+using bench::Measure;
+using bench::RunChild;
 
 bool OnPath(const std::string &tool) {
     const char *path = std::getenv("PATH");
