@@ -65,7 +65,8 @@ void CheckEveryPage(const testkit::TempDir &dir, const std::string &path, const 
 TEST(PageCopy, FixturesAndVariantsCopyExactly)
 {
     testkit::TempDir dir;
-    for (const char *fixture : {"src-plain.pdf", "src-inherit.pdf", "src-hostile.pdf", "src-annots.pdf"}) {
+    for (const char *fixture :
+         {"src-plain.pdf", "src-inherit.pdf", "src-hostile.pdf", "src-annots.pdf", "edit-gen2.pdf"}) {
         for (const auto &v : sourcevariants::All()) {
             const std::string path = sourcevariants::Make(dir, fixture, v);
             // qpdf refuses to linearize the hostile page tree.
@@ -75,6 +76,26 @@ TEST(PageCopy, FixturesAndVariantsCopyExactly)
             CheckEveryPage(dir, path, v.encrypted ? "user" : nullptr, std::string(v.name) + "-" + fixture);
         }
     }
+}
+
+// An object an update rewrote under a new generation ("8 1 obj") is copied
+// for the reference that names it, not taken by the stale "8 0 R" beside
+// it: the copy draws with its font and lists it, the stale name stays null.
+TEST(PageCopy, ReferencesResolveWithTheirGeneration)
+{
+    testkit::TempDir dir;
+    const std::string path = testkit::FixturePath("src-generation.pdf");
+    PdfDocument source;
+    ASSERT_EQ(source.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+    const std::string out = dir.file("generation.pdf");
+    ASSERT_TRUE(WriteOutput(source, {1}, out));
+    const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(testkit::CompareRenders(path, 1, out, 1, 72), "");
+    const std::string fonts = testkit::Run({"pdffonts", out}).out;
+    EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Courier"), std::string::npos) << fonts;
+    EXPECT_NE(testkit::PdfText(out, 1).find("Generation one"), std::string::npos);
 }
 
 // The same with the owner password, and a rebuilt cross-reference.

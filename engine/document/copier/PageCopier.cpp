@@ -68,6 +68,13 @@ public:
     {
         if (num <= 0 || num >= source_.XRefSize())
             return 0;
+        // A number freed and used again by an update names a new object
+        // under a new generation; a reference with the old generation
+        // names the free entry (null) and must not take the new object's
+        // copy, which the map, keyed by number, would give it.
+        const SourceXRefEntry entry = source_.XRefEntry(num);
+        if (entry.type == SourceXRefEntry::kUncompressed && entry.gen != gen)
+            return 0;
         bool mapped = false;
         const int32_t id = MapSourceObject(ctx_, num, &mapped);
         if (id > 0 && !mapped && num != pageNum_ && !source_.IsPageObject(num))
