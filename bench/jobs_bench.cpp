@@ -211,7 +211,7 @@ int main(int argc, char **argv)
                                        in.fromText = "10";
                                        in.toText = "19";
                                        NullJobSink sink;
-                                       return DeleteJob(in, sink).RunDelete() == DeleteOutcome::kWritten ? 0 : 1;
+                                       return DeleteJob(in, sink).RunDelete().kind == JobOutcome::Kind::kWritten ? 0 : 1;
                                    }}};
     if (qpdf)
         del.push_back({"qpdf --pages", [&](const std::string &out) {

@@ -57,7 +57,7 @@ int Delete(const std::string &in, const std::string &out)
     inputs.toText = "19";
     NullJobSink sink;
     DeleteJob job(inputs, sink);
-    return job.RunDelete() == DeleteOutcome::kWritten ? 0 : 1;
+    return job.RunDelete().kind == JobOutcome::Kind::kWritten ? 0 : 1;
 }
 
 int Stamp(const std::string &file)

@@ -1,5 +1,6 @@
 #include "DeleteJob.h"
 
+#include "FileOps.h"
 #include "JobSource.h"
 #include "OutputNames.h"
 #include "PdfDocument.h"
@@ -26,14 +27,14 @@ DeleteJob::DeleteJob(DeleteJobInputs inputs, JobSink &sink, RenameFunction renam
 {
 }
 
-DeleteOutcome DeleteJob::RunDelete()
+JobOutcome DeleteJob::RunDelete()
 {
     std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
     if (!source)
-        return DeleteOutcome::kNothingToDo;
+        return JobOutcome::Failed(CantOpenSourceReason());
     const int pageCount = source->GetPageCount();
     if (pageCount < 1)
-        return DeleteOutcome::kNothingToDo;
+        return JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
 
     // Pages to keep, one flag per page. A one-page source is copied
     // whatever the mode and boxes say.
@@ -42,39 +43,38 @@ DeleteOutcome DeleteJob::RunDelete()
     int kept = pageCount;
     if (pageCount > 1) {
         Deletion d = ChooseDeletion(in_, pageCount);
-        if (!d.warning.empty()) {
-            sink_.Warning(d.warning);
-            return DeleteOutcome::kWarned;
-        }
+        if (!d.warning.empty())
+            return JobOutcome::NothingToDo(d.warning);
         if (d.pages.empty())
-            return DeleteOutcome::kNothingToDo;
+            return JobOutcome::NothingToDo(NoPageReason());
         for (int p : d.pages) {
             keep[static_cast<size_t>(p)] = 0;
             --kept;
         }
     }
+    // A document without pages is no document readers take: nothing is
+    // written and nothing replaced.
+    if (kept == 0)
+        return JobOutcome::NothingToDo(EveryPageReason());
 
-    // The result replaces the source when asked to, and also when the
-    // output path names the source file itself: it is then written beside
-    // it first, never over it while it is being read.
-    const bool replacesSource = in_.overwrite || SameFile(in_.outputPath, in_.source);
-    target_ = replacesSource ? ResolvedPath(in_.source) : in_.outputPath;
+    // The result replaces the source only with the user's consent; it is
+    // then written beside it first, never over it while it is read.
+    if (!in_.overwrite && SameFile(in_.outputPath, in_.source))
+        return JobOutcome::Failed(InvalidOutputMessage());
+    target_ = in_.overwrite ? ResolvedPath(in_.source) : in_.outputPath;
     if (!CheckedPath(target_))
-        return DeleteOutcome::kFailed;
-    // Deleting every page leaves an empty document; it may go to a new
-    // file, but it never takes the place of the user's source.
-    if (replacesSource && kept == 0)
-        return DeleteOutcome::kNothingToDo;
+        return JobOutcome::Failed("The output file name is too long.");
+    RemoveStaleTemporaries(FolderOf(target_));
 
     PendingOutput output(target_, rename_);
     if (!output.Begin())
-        return DeleteOutcome::kFailed;
+        return JobOutcome::Failed(output.FailureReason());
     for (int i = 1; i <= pageCount; ++i) {
         // A stop abandons the output: a result missing pages the user
         // meant to keep must not stand in for the file it would replace.
         if (sink_.StopRequested()) {
             output.Abandon();
-            return DeleteOutcome::kStopped;
+            return JobOutcome::Stopped(0);
         }
         if (pageCount > 1)
             sink_.Progress(static_cast<int>(100LL * i / pageCount));
@@ -82,7 +82,7 @@ DeleteOutcome DeleteJob::RunDelete()
             output.AddPage(*source, i);
     }
     if (!output.Finish(*source, ChooseInfo(in_.info)))
-        return DeleteOutcome::kFailed;
+        return JobOutcome::Failed(output.FailureReason());
     // The source is closed before anything takes its name.
     source->Close();
     source.reset();
@@ -90,13 +90,13 @@ DeleteOutcome DeleteJob::RunDelete()
     // source or an older output; the check then reads the stamped result.
     // A failed pass may have left half an update or unmarked pages: the
     // result then replaces nothing.
-    if (StampWatermark(output.TempPath(), in_.watermark, in_.password, target_) < 0) {
+    if (StampWatermark(output.TempPath(), in_.watermark, in_.password, target_) < 0)
         output.Abandon();
-        return DeleteOutcome::kFailed;
-    }
-    if (!output.Verify(kept) || !output.Commit())
-        return DeleteOutcome::kFailed;
-    return DeleteOutcome::kWritten;
+    else if (output.Verify(kept))
+        output.Commit();
+    if (output.Failed())
+        return JobOutcome::Failed(output.FailureReason());
+    return JobOutcome::Written(1);
 }
 
 }  // namespace tolvane

@@ -4,14 +4,14 @@
 // The output is written under a temporary name beside its final name and
 // moved into place only when complete and read back, so the file it
 // replaces - an older output, or the source itself with "Overwrite
-// original PDF file" or an output path that names the source - stays as
-// it was whenever anything fails.
+// original PDF file" - stays as it was whenever anything fails. Without
+// that consent an output path that names the source is refused.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "JobSink.h"
+#include "JobOutcome.h"
 #include "PendingOutput.h"
 #include "Settings.h"
 
@@ -30,16 +30,6 @@ struct DeleteJobInputs {
     DocInfoSettings info;         // section Setd
 };
 
-// How a delete job ended (the user sees only the warnings).
-enum class DeleteOutcome {
-    kWritten,       // the output is in place
-    kNothingToDo,   // source doesn't open or has no page, empty list, or
-                    // a result without pages that would replace the source
-    kWarned,        // a page-number warning was shown, nothing written
-    kStopped,       // stopped by the user, nothing written
-    kFailed,        // the output could not be written or put in place
-};
-
 class DeleteJob {
 public:
     enum Mode { kOnePage = 0, kSpan = 1, kPageList = 2 };
@@ -47,7 +37,9 @@ public:
     // `rename` moves the finished output to its name (tests inject failures).
     DeleteJob(DeleteJobInputs inputs, JobSink &sink, RenameFunction rename = nullptr);
 
-    DeleteOutcome RunDelete();
+    // Written (1), failed, stopped (nothing written), or nothing to do:
+    // a page-number warning, an empty choice, or every page chosen.
+    JobOutcome RunDelete();
     // Where the output went (or would have gone).
     const std::string &Target() const { return target_; }
 
@@ -62,6 +54,10 @@ public:
 
     static std::string PageTooLowWarning();
     static std::string PageTooHighWarning(int pageCount);
+    static std::string NoPageReason();
+    static std::string EveryPageReason();
+    // The output-path message, also for a path that names the source.
+    static std::string InvalidOutputMessage();
 
 private:
     DeleteJobInputs in_;
@@ -69,8 +65,5 @@ private:
     RenameFunction rename_;
     std::string target_;
 };
-
-// True when both paths name one existing file (links included).
-bool SameFile(const std::string &a, const std::string &b);
 
 }  // namespace tolvane

@@ -6,7 +6,6 @@
 #include "PageRangeParser.h"
 #include "SplitJob.h"
 
-#include <sys/stat.h>
 
 namespace tolvane {
 
@@ -18,6 +17,21 @@ std::string DeleteJob::PageTooLowWarning()
 std::string DeleteJob::PageTooHighWarning(int pageCount)
 {
     return "Please enter an integer must be less than " + std::to_string(pageCount);
+}
+
+std::string DeleteJob::NoPageReason()
+{
+    return "Nothing to do: no page to delete.";
+}
+
+std::string DeleteJob::EveryPageReason()
+{
+    return "Nothing to do: a document can't lose all its pages.";
+}
+
+std::string DeleteJob::InvalidOutputMessage()
+{
+    return "Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"";
 }
 
 DeleteJob::Deletion DeleteJob::ChooseDeletion(const DeleteJobInputs &inputs, int pageCount)
@@ -39,12 +53,6 @@ DeleteJob::Deletion DeleteJob::ChooseDeletion(const DeleteJobInputs &inputs, int
     else
         d.pages.push_back(page);
     return d;
-}
-
-bool SameFile(const std::string &a, const std::string &b)
-{
-    struct stat sa, sb;
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace tolvane

@@ -19,8 +19,27 @@ bool CreatePathDirectories(const std::string &path, mode_t mode = 0777);
 std::string FolderOf(const std::string &path);
 
 // Creates a new, empty file with a random unique name in the folder of
-// `target` (".<name>.<random>.tmp") and returns its path, "" on failure.
+// `target` (".<name>.tolvane-XXXXXX.tmp": hidden, and never taken for a
+// PDF) and returns its path, "" on failure.
 std::string CreateTempFileBeside(const std::string &target, mode_t mode = 0666);
+// True for a name CreateTempFileBeside makes, or the engine's rewritten
+// copy of such a file (the name and five capitals and ".pdf").
+bool IsOurTemporaryName(const std::string &name);
+// Removes the temporary files of ours that a killed run left in the
+// folder ("" is the current folder). Only one instance of the program
+// runs and a job calls this before it makes temporary files of its own,
+// so none of them can be in use. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string &folder);
+
+// True when both paths name one file: the same device and inode once
+// links are followed, or, while `a` does not exist, the same path once
+// its folder's links and ".." are resolved.
+bool SameFile(const std::string &a, const std::string &b);
+// True when a job may put a file in place at `path`: nothing is there, or
+// the user may write what is (a file without any write permission bit is
+// refused also for a user whom the system would let write it). A rename
+// only asks the folder, so this is checked before it.
+bool MayReplace(const std::string &path);
 
 // True when a rename to `path` would replace a file that exists: only then
 // must the new file's bytes be on the disk before the rename, or a power

@@ -1,11 +1,10 @@
-// What a running job tells the page that started it, and asks of it.
+// What a running job tells the page that started it, and asks of it,
+// while it runs; how it ended is its JobOutcome.
 //
 // The job runs on a worker thread and never waits on the window: the page
 // implements these calls by posting to its window (or, in tests, by
 // recording them). They may be called from the job's thread at any time.
 #pragma once
-
-#include <string>
 
 namespace tolvane {
 
@@ -16,9 +15,6 @@ public:
     virtual void Progress(int percent) = 0;
     // True once the user has asked the job to stop; polled between pages.
     virtual bool StopRequested() = 0;
-    // A warning for the user (shown captioned with the product name). Only
-    // the delete job's two page-number warnings come through here.
-    virtual void Warning(const std::string &message) = 0;
 };
 
 // A sink for callers that want none of it.
@@ -26,7 +22,6 @@ class NullJobSink : public JobSink {
 public:
     void Progress(int) override {}
     bool StopRequested() override { return false; }
-    void Warning(const std::string &) override {}
 };
 
 }  // namespace tolvane

@@ -1,6 +1,7 @@
 #include "PendingOutput.h"
 
 #include "FileOps.h"
+#include "JobOutcome.h"
 #include "PdfDocument.h"
 
 #include <cstdio>
@@ -34,6 +35,13 @@ PendingOutput::~PendingOutput()
 
 bool PendingOutput::Begin()
 {
+    // A rename needs only the folder's permission: a file the user keeps
+    // read-only would be replaced all the same.
+    if (!MayReplace(final_)) {
+        readOnly_ = true;
+        failed_ = true;
+        return false;
+    }
     temp_ = CreateTempFileBeside(final_);
     if (temp_.empty()) {
         failed_ = true;
@@ -123,6 +131,13 @@ bool PendingOutput::Commit()
     committed_ = true;
     temp_.clear();
     return true;
+}
+
+std::string PendingOutput::FailureReason() const
+{
+    if (readOnly_)
+        return ReadOnlyReason(final_);
+    return failed_ && !committed_ ? CantWriteReason(final_) : std::string();
 }
 
 void PendingOutput::Abandon()

@@ -33,7 +33,8 @@ public:
     PendingOutput &operator=(const PendingOutput &) = delete;
 
     // Makes the temporary file and starts the PDF in it. False when either
-    // fails; the output is then abandoned.
+    // fails, or when the final name holds a file the user may not write
+    // (it is left alone); the output is then abandoned.
     bool Begin();
     // Copies page n of the source. A page that can't be selected or copied
     // spoils the output: it will not be committed.
@@ -54,6 +55,9 @@ public:
 
     const std::string &FinalPath() const { return final_; }
     const std::string &TempPath() const { return temp_; }
+    // Why the output was not put in place, for the user ("" while nothing
+    // failed). An output abandoned on purpose reads as a failed write.
+    std::string FailureReason() const;
 
 private:
     std::string final_;
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<PdfDocument> doc_;
     int pages_ = 0;
     bool failed_ = false;
+    bool readOnly_ = false;
     bool committed_ = false;
 };
 

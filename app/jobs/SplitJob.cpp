@@ -1,5 +1,6 @@
 #include "SplitJob.h"
 
+#include "FileOps.h"
 #include "JobSource.h"
 #include "OutputNames.h"
 #include "PdfDocument.h"
@@ -12,20 +13,30 @@ SplitJob::SplitJob(SplitJobInputs inputs, JobSink &sink, RenameFunction rename)
 {
 }
 
-void SplitJob::RunSplit()
+std::string SplitJob::NoPageReason()
+{
+    return "Nothing to do: the page list names no page.";
+}
+
+JobOutcome SplitJob::RunSplit()
 {
     written_.clear();
+    failed_ = 0;
+    firstFailure_.clear();
     std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
     if (!source)
-        return;
+        return JobOutcome::Failed(CantOpenSourceReason());
     const int pageCount = source->GetPageCount();
     // A source without pages has nothing to split into files.
     if (pageCount < 1)
-        return;
+        return JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
+    if (pageCount > 1 && in_.mode == kPageList && ParsePageList(in_.pageListText, pageCount, 0).empty())
+        return JobOutcome::NothingToDo(NoPageReason());
     source_ = source.get();
     info_ = ChooseInfo(in_.info);
     const std::string folder = WithTrailingSlash(in_.outputFolder);
     const std::string base = SourceBaseName(in_.source);
+    RemoveStaleTemporaries(folder);
 
     if (pageCount == 1) {
         // Whatever the mode: the one page, under the first numbered name.
@@ -42,15 +53,32 @@ void SplitJob::RunSplit()
     }
     source_ = nullptr;
     source->Close();
+    return JobOutcome::Tally(static_cast<int>(written_.size()), failed_, sink_.StopRequested(), firstFailure_);
+}
+
+void SplitJob::CountFailure(const std::string &reason)
+{
+    if (failed_++ == 0)
+        firstFailure_ = reason;
 }
 
 std::unique_ptr<PendingOutput> SplitJob::BeginOutput(const std::optional<std::string> &name)
 {
-    if (!name)
+    if (!name) {
+        CountFailure("The output file name is too long.");
         return nullptr;
+    }
+    // Written beside the source, an output of that name would take its
+    // place (a link or a second name of the source, in the output folder).
+    if (SameFile(*name, in_.source)) {
+        CountFailure("\"" + *name + "\" is the source file; it was left as it is.");
+        return nullptr;
+    }
     auto output = std::make_unique<PendingOutput>(*name, rename_);
-    if (!output->Begin())
+    if (!output->Begin()) {
+        CountFailure(output->FailureReason());
         return nullptr;
+    }
     return output;
 }
 
@@ -60,7 +88,11 @@ void SplitJob::FinishOutput(std::unique_ptr<PendingOutput> &output)
         return;
     // An output without pages (stopped before its first page) is not
     // worth a file; one that lost a page is not the file asked for.
-    if (output->PagesAdded() > 0 && output->Finish(*source_, info_)) {
+    if (output->PagesAdded() == 0 && !output->Failed()) {
+        output.reset();
+        return;
+    }
+    if (output->Finish(*source_, info_)) {
         // The watermark goes on while the file still has its temporary
         // name, so a file of the final name is only ever replaced by the
         // finished, stamped output.
@@ -72,6 +104,8 @@ void SplitJob::FinishOutput(std::unique_ptr<PendingOutput> &output)
         else if (output->Commit())
             written_.push_back(output->FinalPath());
     }
+    if (output->Failed())
+        CountFailure(output->FailureReason());
     output.reset();
 }
 
@@ -109,8 +143,6 @@ void SplitJob::SplitEveryN(int pageCount, const std::string &folder, const std::
 void SplitJob::ExtractPageList(int pageCount, const std::string &folder, const std::string &base)
 {
     const std::vector<int> pages = ParsePageList(in_.pageListText, pageCount, 0);
-    if (pages.empty())
-        return;
     auto output = BeginOutput(ExtractOutputName(folder, base));
     if (!output)
         return;

@@ -2,16 +2,17 @@
 // page, one per group of N pages, or one holding a chosen page list.
 //
 // The job works on its own copy of the page's inputs, taken when it
-// starts, and reports through a JobSink. Failures are silent, as they are
-// to the user: a source that doesn't open or a page list that names no
-// page writes nothing; an output that can't be written is skipped.
+// starts, reports progress through a JobSink and ends with a JobOutcome:
+// a source that doesn't open fails the job, a page list that names no
+// page leaves nothing to do, and an output that can't be written is
+// skipped and counted, so the outcome says which files are missing.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "JobSink.h"
+#include "JobOutcome.h"
 #include "PendingOutput.h"
 #include "Settings.h"
 
@@ -42,7 +43,10 @@ public:
     SplitJob(SplitJobInputs inputs, JobSink &sink, RenameFunction rename = nullptr);
 
     // Runs the whole job. Outputs already finished stay when it is stopped.
-    void RunSplit();
+    JobOutcome RunSplit();
+
+    // The user's message for a page list that names no page.
+    static std::string NoPageReason();
 
     // The files written, in order (for the page and for tests).
     const std::vector<std::string> &Written() const { return written_; }
@@ -58,7 +62,10 @@ public:
     static std::vector<int> ParsePageList(std::string_view text, int pageCount, int keepDuplicates);
 
 private:
+    // An output under `name`, begun; nullptr (and counted as failed) when
+    // it can't be.
     std::unique_ptr<PendingOutput> BeginOutput(const std::optional<std::string> &name);
+    void CountFailure(const std::string &reason);
     void FinishOutput(std::unique_ptr<PendingOutput> &output);
     void SplitSinglePages(int pageCount, const std::string &folder, const std::string &base);
     void SplitEveryN(int pageCount, const std::string &folder, const std::string &base);
@@ -70,6 +77,8 @@ private:
     PdfDocument *source_ = nullptr;
     std::optional<DocInfoSettings> info_;
     std::vector<std::string> written_;
+    int failed_ = 0;
+    std::string firstFailure_;
 };
 
 // The decimal value of a number box: an optional sign and the leading

@@ -140,7 +140,7 @@ void CDeletePage::OnBrowseOutput()
 
 QString CDeletePage::InvalidOutputMessage()
 {
-    return QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"");
+    return QString::fromStdString(tolvane::DeleteJob::InvalidOutputMessage());
 }
 
 bool CDeletePage::CheckOutputFile(const std::string &path)
@@ -158,13 +158,16 @@ CJobPageBase::Job CDeletePage::PrepareJob()
 {
     UpdateData(true);
     const std::string output = PathBytes(m_strOutput);
+    const std::string source = PathBytes(GetItemText(1028));
     // The rule holds for the box also when the source is overwritten.
-    if (!CheckOutputFile(output)) {
+    // Without that consent the box may not name the source (by a link or
+    // a ".." either); the job refuses it too.
+    if (!CheckOutputFile(output) || (m_bOverwrite != 1 && tolvane::SameFile(output, source))) {
         RefuseOutput(InvalidOutputMessage());
         return {};
     }
     tolvane::DeleteJobInputs in;
-    in.source = PathBytes(GetItemText(1028));
+    in.source = source;
     in.outputPath = output;
     in.overwrite = m_bOverwrite == 1;
     in.mode = ModeOrFirst();
@@ -175,5 +178,5 @@ CJobPageBase::Job CDeletePage::PrepareJob()
     in.password = m_szPassword;
     in.watermark = EngineWatermark(m_watermark);
     in.info = EngineDocInfo(m_docInfo);
-    return [in](tolvane::JobSink &sink) { tolvane::DeleteJob(in, sink).RunDelete(); };
+    return [in](tolvane::JobSink &sink) { return tolvane::DeleteJob(in, sink).RunDelete(); };
 }

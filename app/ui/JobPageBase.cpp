@@ -35,10 +35,6 @@ public:
         PostToUi(page_, [page = page_, percent] { page->m_pProgress->setValue(percent); });
     }
     bool StopRequested() override { return page_->m_bStop.load() != 0; }
-    void Warning(const std::string &message) override
-    {
-        PostToUi(page_, [page = page_, text = QString::fromStdString(message)] { page->Warn(text); });
-    }
 
 private:
     CJobPageBase *page_;
@@ -309,14 +305,13 @@ void CJobPageBase::OnAction()
         PostingSink sink(this);
         // The page must get back to idle whatever happens in the job; an
         // exception leaving the thread would end the program instead.
+        tolvane::JobOutcome outcome;
         try {
-            if (run)
-                run(job, sink);
-            else
-                job(sink);
+            outcome = run ? run(job, sink) : job(sink);
         } catch (...) {
+            outcome = tolvane::JobOutcome::Failed("The job could not be finished.");
         }
-        PostToUi(this, [this] { OnJobEnded(); });
+        PostToUi(this, [this, outcome] { OnJobEnded(outcome); });
     });
 }
 
@@ -330,10 +325,18 @@ void CJobPageBase::EnterBusy()
     m_pProgress->setVisible(true);
 }
 
-void CJobPageBase::OnJobEnded()
+void CJobPageBase::OnJobEnded(const tolvane::JobOutcome &outcome)
 {
     JoinWorker();
     LeaveBusy();
+    const std::string message = tolvane::OutcomeMessage(outcome);
+    if (message.empty())
+        return;
+    // Messages carry file names: those are in the local file-name encoding.
+    const QString text = QFile::decodeName(QByteArray::fromStdString(message));
+    m_services.MessageBox(window(), text, appnames::kProduct,
+                          outcome.kind == tolvane::JobOutcome::Kind::kFailed ? UiServices::Icon::Error
+                                                                             : UiServices::Icon::Warning);
 }
 
 void CJobPageBase::LeaveBusy()

@@ -10,7 +10,7 @@
 // job has ended and before it is destroyed.
 #pragma once
 
-#include "JobSink.h"
+#include "JobOutcome.h"
 #include "PageBase.h"
 #include "Settings.h"
 
@@ -30,7 +30,7 @@ class CJobPageBase : public CPageBase {
     Q_OBJECT
 public:
     // A job as the worker runs it: the inputs are already bound.
-    using Job = std::function<void(tolvane::JobSink &)>;
+    using Job = tolvane::Job;
 
     CJobPageBase(UiServices &services, const tolvane::Profile &profile, const char *section, int actionId,
                  const QString &actionCaption, QWidget *parent);
@@ -38,7 +38,7 @@ public:
 
     // How the worker runs a job; by default it just runs it. Tests wrap it
     // to hold a real job at a chosen moment (to press Stop mid-job).
-    using JobRunner = std::function<void(const Job &, tolvane::JobSink &)>;
+    using JobRunner = std::function<tolvane::JobOutcome(const Job &, tolvane::JobSink &)>;
     void SetJobRunner(JobRunner runner) { m_runJob = std::move(runner); }
 
     bool IsBusy() const { return m_bBusy.load() != 0; }
@@ -129,7 +129,8 @@ private:
     void ReloadOptionSettings();
     void EnterBusy();
     void LeaveBusy();
-    void OnJobEnded();
+    // Back to idle, then the outcome's message unless it is a quiet one.
+    void OnJobEnded(const tolvane::JobOutcome &outcome);
     void SendJobBusy(bool busy);
     void JoinWorker();
 

@@ -148,5 +148,5 @@ CJobPageBase::Job CSplitPage::PrepareJob()
     in.password = m_szPassword;
     in.watermark = EngineWatermark(m_watermark);
     in.info = EngineDocInfo(m_docInfo);
-    return [in](tolvane::JobSink &sink) { tolvane::SplitJob(in, sink).RunSplit(); };
+    return [in](tolvane::JobSink &sink) { return tolvane::SplitJob(in, sink).RunSplit(); };
 }

@@ -110,6 +110,49 @@ private slots:
         QVERIFY(Edit(p, 1029)->isEnabled());
     }
 
+    void outputNamingTheSourceIsRefusedWithoutOverwrite()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
+        const std::string before = testkit::ReadFile(src);
+        QVERIFY(QFile::link(QString::fromStdString(src), QString::fromStdString(tp.Path("link.pdf"))));
+        CDeletePage p(services, tp.profile);
+        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        Click(p, 1004);
+        Edit(p, 1017)->setText(QStringLiteral("2"));
+        for (const std::string &output : {src, tp.Path("link.pdf"), tp.Path("sub/../src.pdf")}) {
+            services.boxes.clear();
+            Edit(p, 1029)->setText(QString::fromStdString(output));
+            Click(p, 1014);
+            QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+            QCOMPARE(services.BoxTexts(),
+                     QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
+            QCOMPARE(services.boxes[0].icon, UiServices::Icon::Error);
+            QVERIFY(testkit::ReadFile(src) == before);
+        }
+    }
+
+    void deletingEveryPageWritesNothingAndSaysSo()
+    {
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
+        const std::string before = testkit::ReadFile(src);
+        CDeletePage p(services, tp.profile);
+        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        Click(p, 1005);
+        Edit(p, 1006)->setText(QStringLiteral("1"));
+        Edit(p, 1018)->setText(QStringLiteral("3"));
+        Click(p, 1009);  // over the source
+        Click(p, 1014);
+        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QCOMPARE(services.BoxTexts(), QStringList{QStringLiteral("Nothing to do: a document can't lose all its pages.")});
+        QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
+        QCOMPARE(services.boxes[0].icon, UiServices::Icon::Warning);
+        QVERIFY(testkit::ReadFile(src) == before);
+    }
+
     void invalidOutputFileIsRefused_data()
     {
         QTest::addColumn<QString>("path");

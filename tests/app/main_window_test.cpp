@@ -20,13 +20,13 @@
 namespace {
 
 // Holds the real job at its start until Stop is pressed.
-void HoldUntilStop(const CJobPageBase::Job &job, tolvane::JobSink &sink)
+tolvane::JobOutcome HoldUntilStop(const CJobPageBase::Job &job, tolvane::JobSink &sink)
 {
     QElapsedTimer t;
     t.start();
     while (!sink.StopRequested() && t.elapsed() < 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    job(sink);
+    return job(sink);
 }
 
 }  // namespace

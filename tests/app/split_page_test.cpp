@@ -7,10 +7,12 @@
 #include "SplitPage.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <atomic>
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -31,7 +33,6 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     bool StopRequested() override { return inner_.StopRequested(); }
-    void Warning(const std::string &message) override { inner_.Warning(message); }
 
 private:
     tolvane::JobSink &inner_;
@@ -151,15 +152,20 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QList<int>>("pageCounts");
+        QTest::addColumn<QStringList>("messages");
         QTest::newRow("single pages") << 3 << 1025 << "10" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
-                                      << QList<int>{1, 1, 1};
+                                      << QList<int>{1, 1, 1} << QStringList{};
         QTest::newRow("every 2 of 5") << 5 << 1026 << "2" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
-                                      << QList<int>{2, 2, 1};
+                                      << QList<int>{2, 2, 1} << QStringList{};
         QTest::newRow("every 0 is every 1") << 2 << 1026 << "0" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf"}
-                                            << QList<int>{1, 1};
-        QTest::newRow("extract") << 5 << 1027 << "10" << "3,1-2,3" << QStringList{"src_extract.pdf"} << QList<int>{3};
-        QTest::newRow("one-page source") << 1 << 1027 << "10" << "5" << QStringList{"src_0001.pdf"} << QList<int>{1};
-        QTest::newRow("bad list writes nothing") << 3 << 1027 << "10" << "2-x" << QStringList{} << QList<int>{};
+                                            << QList<int>{1, 1} << QStringList{};
+        QTest::newRow("extract") << 5 << 1027 << "10" << "3,1-2,3" << QStringList{"src_extract.pdf"} << QList<int>{3}
+                                 << QStringList{};
+        QTest::newRow("one-page source") << 1 << 1027 << "10" << "5" << QStringList{"src_0001.pdf"} << QList<int>{1}
+                                         << QStringList{};
+        QTest::newRow("bad list writes nothing and says so")
+            << 3 << 1027 << "10" << "2-x" << QStringList{} << QList<int>{}
+            << QStringList{QString::fromStdString(tolvane::SplitJob::NoPageReason())};
     }
     void splitsInEachMode()
     {
@@ -169,6 +175,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QStringList, files);
         QFETCH(QList<int>, pageCounts);
+        QFETCH(QStringList, messages);
         TempProfile tp;
         ScriptedServices services;
         const std::string src = MakeSource(tp.Path("src.pdf"), sourcePages);
@@ -182,7 +189,11 @@ private slots:
         Edit(page, 1029)->setText(QString::fromStdString(out));
         Click(page, 1037);
         QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
-        QVERIFY(services.boxes.isEmpty());
+        QCOMPARE(services.BoxTexts(), messages);
+        for (const ScriptedServices::Box &box : services.boxes) {
+            QCOMPARE(box.caption, QStringLiteral("Velmora PDF Tolvane"));
+            QCOMPARE(box.icon, UiServices::Icon::Warning);
+        }
         QCOMPARE(FilesIn(out), files);
         for (int i = 0; i < files.size(); ++i) {
             const std::string file = out + "/" + files[i].toStdString();
@@ -195,6 +206,48 @@ private slots:
                      (QStringList{"In a form", "Page one", "Page two (compressed)"}));
         QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Split"));
         QVERIFY(!page.findChild<QProgressBar *>(QStringLiteral("1033"))->isVisible());
+    }
+
+    void failedAndPartResultsAreShown_data()
+    {
+        QTest::addColumn<bool>("sourceGone");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("failed") << true << "Can't open the source file." << int(UiServices::Icon::Error)
+                                << QStringList{"src_0001.pdf"};
+        QTest::newRow("partly written")
+            << false << "Only 2 of 3 files were written.\n\"%1src_0001.pdf\" is read-only; it was left as it is."
+            << int(UiServices::Icon::Warning) << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"};
+    }
+    void failedAndPartResultsAreShown()
+    {
+        QFETCH(bool, sourceGone);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QStringList, files);
+        TempProfile tp;
+        ScriptedServices services;
+        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
+        const std::string out = tp.Path("out/");
+        QVERIFY(QDir().mkpath(QString::fromStdString(out)));
+        // An older output the user keeps read-only.
+        QVERIFY(testkit::WriteFile(out + "src_0001.pdf", "kept"));
+        QVERIFY(chmod((out + "src_0001.pdf").c_str(), 0444) == 0);
+        CSplitPage page(services, tp.profile);
+        QVERIFY(page.OpenSource(QString::fromStdString(src)));
+        if (sourceGone)
+            QVERIFY(QFile::remove(QString::fromStdString(src)));
+        Click(page, 1025);
+        Edit(page, 1029)->setText(QString::fromStdString(out));
+        Click(page, 1037);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QCOMPARE(services.BoxTexts(), QStringList{message.arg(QString::fromStdString(out))});
+        QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
+        QCOMPARE(int(services.boxes[0].icon), icon);
+        QCOMPARE(FilesIn(out), files);
+        QVERIFY(testkit::ReadFile(out + "src_0001.pdf") == "kept");
+        QCOMPARE(Button(page, 1037)->text(), QStringLiteral("Split"));
     }
 
     void invalidOutputFolderIsRefused_data()
@@ -236,7 +289,7 @@ private slots:
         CSplitPage page(services, tp.profile);
         page.SetJobRunner([](const CJobPageBase::Job &job, tolvane::JobSink &sink) {
             HoldingSink holding(sink);
-            job(holding);
+            return job(holding);
         });
         QVERIFY(page.OpenSource(QString::fromStdString(src)));
         Click(page, 1025);

@@ -2,7 +2,7 @@
 // what a job reports, and checks of a written output against its source.
 #pragma once
 
-#include "JobSink.h"
+#include "JobOutcome.h"
 
 #include "FileSizeLimit.h"
 #include "TestKit.h"
@@ -11,8 +11,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace tolvane {
+// Outcome kinds by name in test failures.
+inline void PrintTo(JobOutcome::Kind kind, std::ostream *os)
+{
+    static const char *const names[] = {"written", "partly written", "failed", "stopped", "nothing to do"};
+    *os << names[static_cast<int>(kind)];
+}
+}  // namespace tolvane
 
 namespace jobtest {
 
@@ -22,10 +32,8 @@ public:
     explicit RecordingSink(int stopAfterPolls = -1) : stopAfter_(stopAfterPolls) {}
     void Progress(int percent) override { progress.push_back(percent); }
     bool StopRequested() override { return stopAfter_ >= 0 && polls_++ >= stopAfter_; }
-    void Warning(const std::string &message) override { warnings.push_back(message); }
 
     std::vector<int> progress;
-    std::vector<std::string> warnings;
 
 private:
     int stopAfter_;

@@ -1,6 +1,7 @@
-// Whole delete jobs: the pages kept, the warnings, and above all that the
-// file being replaced - the source itself when overwriting - survives
-// every failure byte for byte.
+// Whole delete jobs: the pages kept, the outcome and its message, and
+// above all that the file being replaced - the source itself when
+// overwriting - survives every failure byte for byte, and that the source
+// is never replaced without consent.
 #include "DeleteJob.h"
 
 #include "JobTestKit.h"
@@ -69,35 +70,45 @@ TEST(DeleteJob, WritesEveryPageButTheChosenOnes)
         DeleteFixture f(5);
         RecordingSink sink;
         DeleteJob job(f.Inputs(c.mode, c.a, c.b), sink);
-        EXPECT_EQ(job.RunDelete(), DeleteOutcome::kWritten);
+        const JobOutcome outcome = job.RunDelete();
+        EXPECT_EQ(outcome.kind, JobOutcome::Kind::kWritten);
+        EXPECT_EQ(outcome.written, 1);
+        EXPECT_EQ(OutcomeMessage(outcome), "") << "a complete job ends quietly";
         EXPECT_EQ(sink.progress, c.progress);
-        EXPECT_TRUE(sink.warnings.empty());
         ExpectPages(f.output, f.reference, c.kept);
         EXPECT_EQ(testkit::ReadFile(f.source), f.original);
         EXPECT_EQ(ListFolder(f.dir.path()), (Names{"out.pdf", "ref", "src.pdf"}));
     }
 }
 
-TEST(DeleteJob, PageNumberWarningsAndEmptyChoicesWriteNothing)
+TEST(DeleteJob, WarningsEmptyChoicesAndEveryPageWriteNothingAndSaySo)
 {
     const struct {
         int mode;
         const char *a, *b;
-        DeleteOutcome outcome;
-        std::vector<std::string> warnings;
+        bool overwrite;
+        std::string message;
     } cases[] = {
-        {DeleteJob::kOnePage, "0", "", DeleteOutcome::kWarned, {"Please enter an integer must be greater than 1."}},
-        {DeleteJob::kOnePage, "6", "", DeleteOutcome::kWarned, {"Please enter an integer must be less than 5"}},
-        {DeleteJob::kSpan, "3", "2", DeleteOutcome::kNothingToDo, {}},
-        {DeleteJob::kPageList, "2,x", "", DeleteOutcome::kNothingToDo, {}},
+        {DeleteJob::kOnePage, "0", "", false, "Please enter an integer must be greater than 1."},
+        {DeleteJob::kOnePage, "6", "", false, "Please enter an integer must be less than 5"},
+        {DeleteJob::kSpan, "3", "2", false, DeleteJob::NoPageReason()},
+        {DeleteJob::kPageList, "2,x", "", false, DeleteJob::NoPageReason()},
+        // Every page of a source of several: a file without pages is no
+        // document, to a new name or in place of the source.
+        {DeleteJob::kPageList, "1-", "", false, DeleteJob::EveryPageReason()},
+        {DeleteJob::kSpan, "1", "9", true, DeleteJob::EveryPageReason()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b);
         DeleteFixture f(5);
         RecordingSink sink;
-        EXPECT_EQ(DeleteJob(f.Inputs(c.mode, c.a, c.b), sink).RunDelete(), c.outcome);
-        EXPECT_EQ(sink.warnings, c.warnings);
-        EXPECT_FALSE(testkit::FileExists(f.output));
+        DeleteJobInputs in = f.Inputs(c.mode, c.a, c.b);
+        in.overwrite = c.overwrite;
+        const JobOutcome outcome = DeleteJob(in, sink).RunDelete();
+        EXPECT_EQ(outcome.kind, JobOutcome::Kind::kNothingToDo);
+        EXPECT_EQ(OutcomeMessage(outcome), c.message);
+        EXPECT_EQ(testkit::ReadFile(f.source), f.original);
+        EXPECT_EQ(ListFolder(f.dir.path()), (Names{"ref", "src.pdf"}));
     }
 }
 
@@ -105,7 +116,7 @@ TEST(DeleteJob, OnePageSourceIsCopiedWhateverTheChoice)
 {
     DeleteFixture f(1);
     RecordingSink sink;
-    EXPECT_EQ(DeleteJob(f.Inputs(DeleteJob::kOnePage, "1"), sink).RunDelete(), DeleteOutcome::kWritten);
+    EXPECT_EQ(DeleteJob(f.Inputs(DeleteJob::kOnePage, "1"), sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     EXPECT_TRUE(sink.progress.empty());
     ExpectPages(f.output, f.reference, {1});
 }
@@ -118,7 +129,7 @@ TEST(DeleteJob, OverwriteReplacesTheSourceOnlyWhenTheResultIsComplete)
     in.overwrite = true;
     in.outputPath = f.dir.file("unused.pdf");
     ASSERT_EQ(chmod(f.source.c_str(), 0640), 0);
-    EXPECT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
+    EXPECT_EQ(DeleteJob(in, sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     ExpectPages(f.source, f.reference, {1, 4, 5});
     struct stat st;
     ASSERT_EQ(stat(f.source.c_str(), &st), 0);
@@ -126,24 +137,46 @@ TEST(DeleteJob, OverwriteReplacesTheSourceOnlyWhenTheResultIsComplete)
     EXPECT_EQ(ListFolder(f.dir.path()), (Names{"ref", "src.pdf"}));
 }
 
-TEST(DeleteJob, AnOutputPathNamingTheSourceIsNotTruncatedBeforeItIsRead)
+TEST(DeleteJob, AnOutputNamingTheSourceIsRefusedWithoutOverwrite)
 {
     DeleteFixture f(4);
-    // The same file under another name: a link to it.
-    std::string link = f.dir.file("link.pdf");
+    // The source under other names: a link, a second hard link, a path
+    // through "..", and a link to its folder.
+    const std::string link = f.dir.file("link.pdf"), hard = f.dir.file("hard.pdf");
     ASSERT_EQ(symlink(f.source.c_str(), link.c_str()), 0);
-    for (const std::string &output : {f.source, link}) {
+    ASSERT_EQ(::link(f.source.c_str(), hard.c_str()), 0);
+    ASSERT_EQ(symlink(f.dir.path().c_str(), f.dir.file("here").c_str()), 0);
+    const Names before = ListFolder(f.dir.path());
+    for (const std::string &output : {f.source, link, hard, f.dir.path() + "/ref/../src.pdf", f.dir.file("here/src.pdf")}) {
         SCOPED_TRACE(output);
-        ASSERT_TRUE(testkit::WriteFile(f.source, f.original));
         RecordingSink sink;
         DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "2");
         in.outputPath = output;
-        EXPECT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
-        ExpectPages(f.source, f.reference, {1, 3, 4});
-        std::string linkTarget(256, '\0');
-        linkTarget.resize(static_cast<size_t>(readlink(link.c_str(), linkTarget.data(), linkTarget.size())));
-        EXPECT_EQ(linkTarget, f.source) << "the link still points at the source";
-        EXPECT_EQ(ListFolder(f.dir.path()), (Names{"link.pdf", "ref", "src.pdf"}));
+        const JobOutcome outcome = DeleteJob(in, sink).RunDelete();
+        EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
+        EXPECT_EQ(OutcomeMessage(outcome), DeleteJob::InvalidOutputMessage());
+        EXPECT_EQ(testkit::ReadFile(f.source), f.original);
+        EXPECT_EQ(ListFolder(f.dir.path()), before);
+    }
+}
+
+TEST(DeleteJob, AReadOnlyOutputOrSourceIsLeftAlone)
+{
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite);
+        DeleteFixture f(3);
+        const std::string &kept = overwrite ? f.source : f.output;
+        ASSERT_TRUE(testkit::WriteFile(f.output, "older output"));
+        const std::string bytes = testkit::ReadFile(kept);
+        ASSERT_EQ(chmod(kept.c_str(), 0444), 0);
+        RecordingSink sink;
+        DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "1");
+        in.overwrite = overwrite;
+        const JobOutcome outcome = DeleteJob(in, sink).RunDelete();
+        EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
+        EXPECT_EQ(OutcomeMessage(outcome), ReadOnlyReason(kept));
+        EXPECT_EQ(testkit::ReadFile(kept), bytes);
+        EXPECT_EQ(ListFolder(f.dir.path()), (Names{"out.pdf", "ref", "src.pdf"}));
     }
 }
 
@@ -160,16 +193,18 @@ TEST(DeleteJob, FailuresLeaveTheSourceByteIdenticalAndNoTemporaryFile)
         RenameFunction rename;
         if (failure == kRename)
             rename = [](const std::string &, const std::string &) { return false; };
-        DeleteOutcome outcome;
+        JobOutcome outcome;
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (failure == kWrite)
                 limit = std::make_unique<FileSizeLimit>(600);
             outcome = DeleteJob(in, sink, rename).RunDelete();
         }
-        const DeleteOutcome expected[] = {DeleteOutcome::kFailed, DeleteOutcome::kFailed, DeleteOutcome::kStopped,
-                                          DeleteOutcome::kNothingToDo};
-        EXPECT_EQ(outcome, expected[failure]);
+        const JobOutcome::Kind expected[] = {JobOutcome::Kind::kFailed, JobOutcome::Kind::kFailed,
+                                             JobOutcome::Kind::kStopped, JobOutcome::Kind::kNothingToDo};
+        EXPECT_EQ(outcome.kind, expected[failure]);
+        if (failure == kRename || failure == kWrite)
+            EXPECT_EQ(OutcomeMessage(outcome), CantWriteReason(f.source));
         EXPECT_EQ(testkit::ReadFile(f.source), f.original);
         EXPECT_EQ(ListFolder(f.dir.path()), (Names{"ref", "src.pdf"}));
     }
@@ -181,20 +216,9 @@ TEST(DeleteJob, AnOlderOutputSurvivesAFailedRun)
     ASSERT_TRUE(testkit::WriteFile(f.output, "older output"));
     RecordingSink sink;
     auto failing = [](const std::string &, const std::string &) { return false; };
-    EXPECT_EQ(DeleteJob(f.Inputs(DeleteJob::kOnePage, "1"), sink, failing).RunDelete(), DeleteOutcome::kFailed);
+    EXPECT_EQ(DeleteJob(f.Inputs(DeleteJob::kOnePage, "1"), sink, failing).RunDelete().kind, JobOutcome::Kind::kFailed);
     EXPECT_EQ(testkit::ReadFile(f.output), "older output");
     EXPECT_EQ(ListFolder(f.dir.path()), (Names{"out.pdf", "ref", "src.pdf"}));
-}
-
-TEST(DeleteJob, DeletingEveryPageToANewFileWritesAnEmptyDocument)
-{
-    DeleteFixture f(3);
-    RecordingSink sink;
-    EXPECT_EQ(DeleteJob(f.Inputs(DeleteJob::kPageList, "1-3"), sink).RunDelete(), DeleteOutcome::kWritten);
-    // poppler's tools refuse a document without pages; qpdf reads it.
-    testkit::QpdfCheck check = testkit::CheckWithQpdf(f.output);
-    EXPECT_TRUE(check.ok) << check.output;
-    EXPECT_EQ(testkit::Run({"qpdf", "--show-npages", f.output}).out, "0\n");
 }
 
 TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
@@ -206,10 +230,12 @@ TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
     DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "3");
     in.source = locked;
     in.password = "nope";
-    EXPECT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kNothingToDo);
+    const JobOutcome wrong = DeleteJob(in, sink).RunDelete();
+    EXPECT_EQ(wrong.kind, JobOutcome::Kind::kFailed);
+    EXPECT_EQ(OutcomeMessage(wrong), CantOpenSourceReason());
     EXPECT_FALSE(testkit::FileExists(f.output));
     in.password = "owner";
-    EXPECT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
+    EXPECT_EQ(DeleteJob(in, sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     ExpectPages(f.output, locked, {1, 2}, "user");
 }
 
@@ -227,7 +253,7 @@ TEST(DeleteJob, RealWorldSource)
     in.fromText = "2";
     in.toText = std::to_string(count - 1);
     RecordingSink sink;
-    EXPECT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
+    EXPECT_EQ(DeleteJob(in, sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     ExpectPages(in.outputPath, src, {1, count});
 }
 

@@ -67,7 +67,7 @@ TEST(JobWatermark, AReplacedSourceIsStampedUnderItsOwnName)
     in.listText = "1,3";
     in.watermark = Draft();
     RecordingSink sink;
-    ASSERT_EQ(DeleteJob(in, sink).RunDelete(), DeleteOutcome::kWritten);
+    ASSERT_EQ(DeleteJob(in, sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     ExpectStamped(in.source, 2);
     EXPECT_EQ(jobtest::ListFolder(dir.path()), std::vector<std::string>{"src.pdf"});
 }
@@ -93,7 +93,7 @@ TEST(JobWatermark, AFailedPassReplacesNothing)
     del.mode = DeleteJob::kOnePage;
     del.pageText = "1";
     RecordingSink sink;
-    ASSERT_EQ(DeleteJob(del, sink).RunDelete(), DeleteOutcome::kWritten);
+    ASSERT_EQ(DeleteJob(del, sink).RunDelete().kind, JobOutcome::Kind::kWritten);
     const off_t unstamped = SizeOf(del.outputPath);
     ASSERT_GT(unstamped, 0);
     ASSERT_EQ(unlink(del.outputPath.c_str()), 0);
@@ -102,7 +102,7 @@ TEST(JobWatermark, AFailedPassReplacesNothing)
     del.watermark = Draft();
     {
         FileSizeLimit limit(static_cast<rlim_t>(unstamped + 16));
-        EXPECT_EQ(DeleteJob(del, sink).RunDelete(), DeleteOutcome::kFailed);
+        EXPECT_EQ(DeleteJob(del, sink).RunDelete().kind, JobOutcome::Kind::kFailed);
     }
     EXPECT_EQ(testkit::ReadFile(source), original);
     EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"src.pdf"});
@@ -121,10 +121,13 @@ TEST(JobWatermark, AFailedPassReplacesNothing)
     ASSERT_TRUE(testkit::WriteFile(plain.Written()[0], "older"));
     split.watermark = Draft();
     SplitJob stamped(split, sink);
+    JobOutcome outcome;
     {
         FileSizeLimit limit(static_cast<rlim_t>(unstampedSplit + 16));
-        stamped.RunSplit();
+        outcome = stamped.RunSplit();
     }
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.reason, CantWriteReason(split.outputFolder + "/src_extract.pdf"));
     EXPECT_TRUE(stamped.Written().empty());
     EXPECT_EQ(testkit::ReadFile(split.outputFolder + "/src_extract.pdf"), "older");
     EXPECT_EQ(ListFolder(split.outputFolder), std::vector<std::string>{"src_extract.pdf"});

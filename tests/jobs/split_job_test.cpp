@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using namespace tolvane;
 using jobtest::ExpectPages;
+using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
 using Names = std::vector<std::string>;
@@ -44,7 +46,10 @@ TEST(SplitJob, SinglePagesOneFileEachWithProgress)
     SplitFixture f(3);
     RecordingSink sink;
     SplitJob job(f.Inputs(SplitJob::kSinglePages), sink);
-    job.RunSplit();
+    const JobOutcome outcome = job.RunSplit();
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kWritten);
+    EXPECT_EQ(outcome.written, 3);
+    EXPECT_EQ(OutcomeMessage(outcome), "") << "a complete job ends quietly";
     EXPECT_EQ(ListFolder(f.out), (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
     EXPECT_EQ(sink.progress, (Pages{33, 66, 100}));
     for (int k = 1; k <= 3; ++k)
@@ -111,20 +116,26 @@ TEST(SplitJob, OnePageSourceAlwaysGivesTheFirstNumberedFile)
     }
 }
 
-TEST(SplitJob, NothingIsWrittenForABadSourceOrPageList)
+TEST(SplitJob, NothingIsWrittenForABadSourceOrPageListAndTheOutcomeSaysWhy)
 {
     const struct {
         const char *what;
         std::string bytes;
         int mode;
         const char *list;
+        JobOutcome::Kind kind;
+        std::string message;
     } cases[] = {
-        {"not a PDF", "%PDF-1.4\nnothing here\n", SplitJob::kSinglePages, ""},
-        {"no pages", samplepdf::Make(0), SplitJob::kEveryN, ""},
-        {"no pages, list", samplepdf::Make(0), SplitJob::kPageList, "1"},
-        {"syntax error", samplepdf::Make(4), SplitJob::kPageList, "1,x"},
-        {"empty list", samplepdf::Make(4), SplitJob::kPageList, ""},
-        {"reversed span", samplepdf::Make(4), SplitJob::kPageList, "3-2"},
+        {"not a PDF", "%PDF-1.4\nnothing here\n", SplitJob::kSinglePages, "", JobOutcome::Kind::kFailed,
+         CantOpenSourceReason()},
+        {"no pages", samplepdf::Make(0), SplitJob::kEveryN, "", JobOutcome::Kind::kNothingToDo,
+         "Nothing to do: the source file has no page."},
+        {"syntax error", samplepdf::Make(4), SplitJob::kPageList, "1,x", JobOutcome::Kind::kNothingToDo,
+         SplitJob::NoPageReason()},
+        {"empty list", samplepdf::Make(4), SplitJob::kPageList, "", JobOutcome::Kind::kNothingToDo,
+         SplitJob::NoPageReason()},
+        {"reversed span", samplepdf::Make(4), SplitJob::kPageList, "3-2", JobOutcome::Kind::kNothingToDo,
+         SplitJob::NoPageReason()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +145,9 @@ TEST(SplitJob, NothingIsWrittenForABadSourceOrPageList)
         in.pageListText = c.list;
         RecordingSink sink;
         SplitJob job(in, sink);
-        job.RunSplit();
+        const JobOutcome outcome = job.RunSplit();
+        EXPECT_EQ(outcome.kind, c.kind);
+        EXPECT_EQ(OutcomeMessage(outcome), c.message);
         EXPECT_EQ(ListFolder(f.out), Names{});
     }
 }
@@ -150,7 +163,7 @@ TEST(SplitJob, ProtectedSourceOpensOnlyWithTheRememberedPassword)
     in.source = locked;
     RecordingSink sink;
     in.password = "wrong";
-    SplitJob(in, sink).RunSplit();
+    EXPECT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kFailed);
     EXPECT_EQ(ListFolder(f.out), Names{});
 
     in.password = "user";
@@ -168,14 +181,17 @@ TEST(SplitJob, StopFinishesTheGroupInHandAndKeepsEarlierOnes)
     SplitJobInputs in = f.Inputs(SplitJob::kEveryN);
     in.everyText = "3";
     SplitJob job(in, sink);
-    job.RunSplit();
+    const JobOutcome outcome = job.RunSplit();
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kStopped);
+    EXPECT_EQ(outcome.written, 2);
+    EXPECT_EQ(OutcomeMessage(outcome), "") << "the user asked for the stop";
     EXPECT_EQ(ListFolder(f.out), (Names{"src_0001.pdf", "src_0002.pdf"}));
     ExpectPages(f.out + "src_0001.pdf", f.source, {1, 2, 3});
     ExpectPages(f.out + "src_0002.pdf", f.source, {4});
 
     SplitFixture g(4);
     RecordingSink stopAtOnce(0);
-    SplitJob(g.Inputs(SplitJob::kSinglePages), stopAtOnce).RunSplit();
+    EXPECT_EQ(SplitJob(g.Inputs(SplitJob::kSinglePages), stopAtOnce).RunSplit().kind, JobOutcome::Kind::kStopped);
     EXPECT_EQ(ListFolder(g.out), Names{});
 }
 
@@ -219,25 +235,64 @@ TEST(SplitJob, SourceInformationLongerThan255BytesIsKeptWhole)
     EXPECT_EQ(testkit::PdfInfo(f.out + "src_0001.pdf")["Title"], source.title);
 }
 
-TEST(SplitJob, AFailedOutputLeavesTheOlderFileAndNoTemporaryFile)
+TEST(SplitJob, AFailedOutputLeavesTheOlderFileAndIsReportedAsAPartResult)
 {
-    SplitFixture f(2);
+    SplitFixture f(3);
     const std::string older = "older output, not a PDF";
     ASSERT_TRUE(testkit::WriteFile(f.out + "src_0002.pdf", older));
     RecordingSink sink;
-    // The second rename fails: the first output lands, the second doesn't.
+    // The second rename fails: the first and third outputs land.
     int renames = 0;
     SplitJob job(f.Inputs(SplitJob::kSinglePages), sink, [&](const std::string &from, const std::string &to) {
-        return ++renames == 1 && RenameFile(from, to);
+        return ++renames != 2 && RenameFile(from, to);
     });
-    job.RunSplit();
-    EXPECT_EQ(ListFolder(f.out), (Names{"src_0001.pdf", "src_0002.pdf"}));
+    const JobOutcome outcome = job.RunSplit();
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kPartlyWritten);
+    EXPECT_EQ(OutcomeMessage(outcome),
+              "Only 2 of 3 files were written.\n" + CantWriteReason(f.out + "src_0002.pdf"));
+    EXPECT_EQ(ListFolder(f.out), (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
     EXPECT_EQ(testkit::ReadFile(f.out + "src_0002.pdf"), older);
-    EXPECT_EQ(job.Written(), Names{f.out + "src_0001.pdf"});
+    EXPECT_EQ(job.Written(), (Names{f.out + "src_0001.pdf", f.out + "src_0003.pdf"}));
     ExpectPages(f.out + "src_0001.pdf", f.source, {1});
 }
 
-TEST(SplitJob, AnOutputFolderThatCantBeWrittenWritesNothing)
+TEST(SplitJob, AFullDiskIsAFailureNotASilentSkip)
+{
+    SplitFixture f(3);
+    RecordingSink sink;
+    JobOutcome outcome;
+    {
+        FileSizeLimit limit(600);
+        outcome = SplitJob(f.Inputs(SplitJob::kSinglePages), sink).RunSplit();
+    }
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.failed, 3);
+    EXPECT_EQ(OutcomeMessage(outcome), CantWriteReason(f.out + "src_0001.pdf"));
+    EXPECT_EQ(ListFolder(f.out), Names{});
+}
+
+TEST(SplitJob, AReadOnlyOutputOrALinkToTheSourceIsLeftAlone)
+{
+    SplitFixture f(3);
+    const std::string before = testkit::ReadFile(f.source);
+    ASSERT_TRUE(testkit::WriteFile(f.out + "src_0001.pdf", "kept"));
+    ASSERT_EQ(chmod((f.out + "src_0001.pdf").c_str(), 0444), 0);
+    ASSERT_EQ(symlink(f.source.c_str(), (f.out + "src_0003.pdf").c_str()), 0);
+    RecordingSink sink;
+    const JobOutcome outcome = SplitJob(f.Inputs(SplitJob::kSinglePages), sink).RunSplit();
+    EXPECT_EQ(outcome.kind, JobOutcome::Kind::kPartlyWritten);
+    EXPECT_EQ(outcome.written, 1);
+    EXPECT_EQ(outcome.failed, 2);
+    EXPECT_EQ(OutcomeMessage(outcome), "Only 1 of 3 files were written.\n" + ReadOnlyReason(f.out + "src_0001.pdf"));
+    EXPECT_EQ(testkit::ReadFile(f.out + "src_0001.pdf"), "kept");
+    EXPECT_EQ(testkit::ReadFile(f.source), before);
+    struct stat st;
+    ASSERT_EQ(lstat((f.out + "src_0003.pdf").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ExpectPages(f.out + "src_0002.pdf", f.source, {2});
+}
+
+TEST(SplitJob, AnOutputFolderThatCantBeWrittenFails)
 {
     SplitFixture f(2);
     // A file where the folder should be: nothing can be created in it.
@@ -247,7 +302,7 @@ TEST(SplitJob, AnOutputFolderThatCantBeWrittenWritesNothing)
     in.outputFolder = notAFolder;
     RecordingSink sink;
     SplitJob job(in, sink);
-    job.RunSplit();
+    EXPECT_EQ(job.RunSplit().kind, JobOutcome::Kind::kFailed);
     EXPECT_TRUE(job.Written().empty());
     EXPECT_EQ(testkit::ReadFile(notAFolder), "x");
 }

@@ -152,7 +152,7 @@ TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
     del.pageText = "2";
     del.watermark = On("Tolvane \\f");
     DeleteJob deletion(del, sink);
-    ASSERT_EQ(deletion.RunDelete(), DeleteOutcome::kWritten);
+    ASSERT_EQ(deletion.RunDelete().kind, JobOutcome::Kind::kWritten);
     ExpectStampedOutput(dir, source, 2, "Tolvane src.pdf");
 }
 

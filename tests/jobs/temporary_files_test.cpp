@@ -1,0 +1,75 @@
+// Temporary files of the jobs: hidden, never named like an output, and
+// the ones a killed run left are removed by the next job beside them -
+// never a file of the user's that only looks alike.
+#include "FileOps.h"
+#include "SplitJob.h"
+
+#include "JobTestKit.h"
+#include "SamplePdf.h"
+#include "TestKit.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace tolvane;
+using jobtest::ListFolder;
+using Names = std::vector<std::string>;
+
+TEST(TemporaryFiles, AreHiddenAndRecognisedByTheirOwnPatternOnly)
+{
+    testkit::TempDir dir;
+    const std::string temp = CreateTempFileBeside(dir.file("report_0001.pdf"));
+    ASSERT_FALSE(temp.empty());
+    const std::string name = temp.substr(dir.path().size() + 1);
+    EXPECT_EQ(name.rfind(".report_0001.pdf.tolvane-", 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << "never taken for a PDF";
+    EXPECT_TRUE(IsOurTemporaryName(name));
+
+    const struct {
+        const char *name;
+        bool ours;
+    } cases[] = {
+        {".a.pdf.tolvane-0a9zq1.tmp", true},
+        {".a.pdf.tolvane-0a9zq1.tmpQWERT.pdf", true},  // the engine's rewritten copy of one
+        {"a.pdf.tolvane-0a9zq1.tmp", false},            // not hidden: the user's
+        {".a.pdf.tolvane-0A9ZQ1.tmp", false},
+        {".a.pdf.tolvane-0a9zq.tmp", false},
+        {".a.pdf.tolvane-0a9zq12.tmp", false},
+        {".a.pdf.tolvane-0a9zq1.tmp~", false},
+        {".a.pdf.tolvane-0a9zq1.tmpQWERT.pdf.bak", false},
+        {".tolvane-0a9zq1.tmp", false},
+        {".a.pdf.abcdefghij.tmp", false},
+        {".a.pdf", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsOurTemporaryName(c.name), c.ours) << c.name;
+}
+
+TEST(TemporaryFiles, TheNextJobRemovesWhatAKilledRunLeftBesideItsOutputs)
+{
+    testkit::TempDir dir;
+    ASSERT_TRUE(samplepdf::Write(dir.file("src.pdf"), 2));
+    const std::string out = dir.path() + "/out/";
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    const Names left = {".src_0001.pdf.tolvane-k1ll3d.tmp", ".src.pdf.tolvane-abc123.tmpXVUTE.pdf"};
+    const Names users = {"a.pdf.tolvane-abc123.tmp", ".notes.tmp"};
+    for (const std::string &n : left)
+        ASSERT_TRUE(testkit::WriteFile(out + n, "%PDF-1.4 half a file"));
+    for (const std::string &n : users)
+        ASSERT_TRUE(testkit::WriteFile(out + n, "the user's"));
+    // A folder of that shape is not a file of ours either.
+    ASSERT_EQ(mkdir((out + ".x.tolvane-abc123.tmp").c_str(), 0700), 0);
+
+    SplitJobInputs in;
+    in.source = dir.file("src.pdf");
+    in.outputFolder = out;
+    jobtest::RecordingSink sink;
+    EXPECT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kWritten);
+    EXPECT_EQ(ListFolder(out),
+              (Names{".notes.tmp", ".x.tolvane-abc123.tmp", "a.pdf.tolvane-abc123.tmp", "src_0001.pdf", "src_0002.pdf"}));
+}
+
+}  // namespace
