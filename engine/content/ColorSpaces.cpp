@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ColorState.h"
+#include "ContentHooks.h"
 #include "ContentStream.h"
 #include "PageResourceEntries.h"
 #include "StringWriters.h"
@@ -161,3 +162,10 @@ void WriteColorSpaceObjects(WriterContext *ctx)
     }
 }
 
+extern const ContentModule kColorModule = {
+    .name = "colour",
+    .documentInit = InitColorSpaceTable,
+    .documentFree = FreeColorSpaceTable,
+    .writePageResources = WritePageColorSpaces,
+    .documentEnd = WriteColorSpaceObjects,
+};

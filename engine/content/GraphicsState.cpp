@@ -333,3 +333,16 @@ bool GraphicsGetParameter(WriterContext *ctx, const char *name, float &value)
         return false;
     return true;
 }
+
+// Levels are made with the context and reset per page; the page's end
+// restores them after every module listed later has closed its own.
+extern const ContentModule kGraphicsModule = {
+    .name = "graphics",
+    .contextCreated = AllocContentLevels,
+    .contextFree = FreeContentLevels,
+    .pageBegin = BeginContentLevels,
+    .pageEnd = EndContentLevels,
+    .getParameter = [](WriterContext *ctx, const char *name, int, float &value) {
+        return GraphicsGetParameter(ctx, name, value);
+    },
+};

@@ -1,6 +1,7 @@
 #include "Patterns.h"
 
 #include "ColorState.h"
+#include "ContentHooks.h"
 #include "ContentStream.h"
 #include "PageResourceEntries.h"
 
@@ -113,3 +114,9 @@ void WritePagePatterns(WriterContext *ctx)
     WriteResourceGroup(ctx, "/Pattern", TakeUsedPatternEntries(ctx));
 }
 
+extern const ContentModule kPatternModule = {
+    .name = "patterns",
+    .documentInit = ResetPatternTable,
+    .documentFree = FreePatternTable,
+    .writePageResources = WritePagePatterns,
+};

@@ -1,6 +1,6 @@
-// PdfDocument::DrawTextStamp: the text stamp drawn on the page open in the
-// document's writer, a new page of an output or a page of an opened source
-// being edited in place.
+// A text stamp drawn on the page open in a writer context, a new page of
+// an output or a page of an opened source being edited in place; see
+// TextStampDraw.h.
 #include <ctime>
 #include <string>
 
@@ -8,14 +8,12 @@
 
 #include "ColorState.h"
 #include "GraphicsState.h"
-#include "PdfDocument.h"
+#include "TextStampDraw.h"
 #include "TextStampRenderer.h"
-#include "UpdateSession.h"
 #include "WriterContext.h"
 #include "WriterInternal.h"
 #include "annots/Annotations.h"
 #include "fonts/FontLookup.h"
-#include "reader/ReaderDocument.h"
 #include "text/TextOperators.h"
 
 namespace {
@@ -53,7 +51,7 @@ std::string InfoAsStampText(const char *value) {
 // The stamp's operators, written into the writer's open content stream.
 class WriterStampTarget : public StampDrawTarget {
 public:
-    explicit WriterStampTarget(WriterContext *ctx) : ctx_(ctx) {}
+    WriterStampTarget(WriterContext *ctx, const StampDocument &document) : ctx_(ctx), document_(document) {}
 
     int FindFont(const char *name, bool standard) override {
         // Standard fonts in the default encoding of the page defaults
@@ -100,17 +98,18 @@ public:
         EndStreamObject(ctx_);
         BeginStreamObject(ctx_);
         // Every stream the stamp wrote into, up to the one just begun.
-        for (int i = first; i < ctx_->page.contentCount - 1; ++i) SetContentPlacement(ctx_, i, background);
+        if (document_.placeStream)
+            for (int i = first; i < ctx_->page.contentCount - 1; ++i) document_.placeStream(ctx_, i, background);
     }
 
 private:
     WriterContext *ctx_;
+    const StampDocument &document_;
 };
 
 }  // namespace
 
-int PdfDocument::DrawTextStamp(const TextStamp *stamp) {
-    WriterContext *ctx = Writer();
+int DrawTextStamp(WriterContext *ctx, const TextStamp *stamp, const StampDocument &document) {
     if (!stamp || !IsLiveContext(ctx) || !ctx->page.pageId || !ctx->stream.objectId) return 0;
 
     StampPage page;
@@ -125,9 +124,8 @@ int PdfDocument::DrawTextStamp(const TextStamp *stamp) {
     // The page being drawn: a page of the source under edit, else the page
     // just appended (after the source's own pages on an opened source).
     StampMacroInputs macros;
-    const int sourcePages = GetState() == kSource ? GetPageCount() : 0;
-    const UpdateSession *edit = GetState() == kSource ? GetUpdateSession(ctx) : nullptr;
-    macros.pageNumber = edit && edit->editedPage ? edit->editedPage : sourcePages + ctx->pageCount;
+    const int sourcePages = document.sourcePages;
+    macros.pageNumber = document.editedPage ? document.editedPage : sourcePages + ctx->pageCount;
     macros.pageCount = sourcePages + ctx->pageCount;
     page.pageCount = macros.pageCount;
     const std::string title = InfoAsStampText(GetInfoValue(ctx, "Title"));
@@ -137,13 +135,13 @@ int PdfDocument::DrawTextStamp(const TextStamp *stamp) {
     macros.author = author.c_str();
     macros.subject = subject.c_str();
     std::string outputName;
-    if (GetState() == kSource && Reader())
-        outputName = Reader()->FileName();
+    if (document.sourceName)
+        outputName = document.sourceName;
     else if (ctx->outputName)
         outputName = ctx->outputName;
     macros.outputName = outputName.c_str();
     macros.now = LocalStampTime(std::time_t(WallTime(ctx)));
 
-    WriterStampTarget target(ctx);
+    WriterStampTarget target(ctx, document);
     return RenderTextStamp(*stamp, page, macros, target);
 }

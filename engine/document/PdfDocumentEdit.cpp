@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PdfDocument.h"
+#include "TextStampDraw.h"
 #include "UpdateSession.h"
 #include "WriterInternal.h"
 #include "reader/ReaderDocument.h"
@@ -137,6 +138,21 @@ int PdfDocument::PlayDrawing(StampCanvas *canvas)
         if (node->kind == kDrawText && node->item)
             DrawTextStamp(static_cast<const TextStamp *>(node->item));
     return 1;
+}
+
+int PdfDocument::DrawTextStamp(const TextStamp *stamp)
+{
+    // The stamp's macros count an opened source's pages before ours.
+    StampDocument document;
+    if (mode_ == kSource) {
+        document.sourcePages = GetPageCount();
+        if (const UpdateSession *edit = GetUpdateSession(ctx_))
+            document.editedPage = edit->editedPage;
+        if (reader_)
+            document.sourceName = reader_->FileName().c_str();
+    }
+    document.placeStream = SetContentPlacement;
+    return ::DrawTextStamp(ctx_, stamp, document);
 }
 
 int PdfDocument::AddToSource(StampCanvas *canvas, int mode, int page)

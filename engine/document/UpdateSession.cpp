@@ -280,14 +280,19 @@ bool BeginUpdateSession(WriterContext *ctx, const char *path, const std::vector<
     return true;
 }
 
-UpdateSession *GetUpdateSession(WriterContext *ctx) { return IsLiveContext(ctx) ? ctx->update : nullptr; }
-
-void FreeUpdateSession(WriterContext *ctx)
+UpdateSession *GetUpdateSession(WriterContext *ctx)
 {
-    if (ctx && ctx->update) {
-        delete ctx->update;
-        ctx->update = nullptr;
-    }
+    return IsLiveContext(ctx) ? static_cast<UpdateSession *>(ctx->update) : nullptr;
+}
+
+bool UpdateSession::SourcePageObject(int page, int &number, int &generation) const
+{
+    UpdateSource::Ref ref;
+    if (!source.PageRef(page, ref))
+        return false;
+    number = ref.num;
+    generation = ref.gen;
+    return true;
 }
 
 void MarkObjectModified(WriterContext *ctx, int number)

@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "ResourceMerge.h"
+#include "UpdateLink.h"
 #include "UpdateSource.h"
 #include "WriterContext.h"
 
-struct UpdateSession : ResourceObjects {
+struct UpdateSession : ResourceObjects, UpdateLink {
     struct Rewritten {
         int generation = 0;
         std::string text;  // the object's value ("<< ... >>")
@@ -45,6 +46,9 @@ struct UpdateSession : ResourceObjects {
     void ReplaceDictionary(int num, int gen, const std::string &text) override;
     // The current text of a source object: ours when rewritten.
     bool CurrentText(int num, int gen, std::string &text);
+
+    int SourcePageCount() const override { return source.PageCount(); }
+    bool SourcePageObject(int page, int &number, int &generation) const override;
 };
 
 // Starts the update session on ctx (the update writer of the source file
@@ -56,7 +60,6 @@ struct UpdateSession : ResourceObjects {
 bool BeginUpdateSession(WriterContext *ctx, const char *path,
                         const std::vector<UpdateSource::Ref> *pages = nullptr);
 UpdateSession *GetUpdateSession(WriterContext *ctx);
-void FreeUpdateSession(WriterContext *ctx);
 
 // Appends a source object number to the context's modified list, once.
 void MarkObjectModified(WriterContext *ctx, int number);

@@ -43,7 +43,8 @@ struct PatternTable;
 struct ImageTable;
 struct XObjectTable;
 struct AnnotationList;
-struct UpdateSession;
+struct UpdateLink;
+struct ContentModule;
 
 inline constexpr uint32_t kWriterMagic = 0x126960A1;
 
@@ -249,6 +250,8 @@ struct WriterContext {
     PageDefaults pageDefaults;
     OpenStream stream;
 
+    // The content modules this context calls (ContentHooks.h), ended by NULL.
+    const ContentModule *const *modules;
     // Content state per save level (10 levels) and the tables of the
     // content modules; allocated and freed by those modules through the
     // hooks in ContentHooks.h.
@@ -289,7 +292,7 @@ struct WriterContext {
 
     // Page edits of an opened source (engine/document/UpdateSession.h),
     // owned; NULL until the first edit.
-    UpdateSession *update;
+    UpdateLink *update;
 };
 
 // ---- context -------------------------------------------------------------

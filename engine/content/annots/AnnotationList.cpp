@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "ContentHooks.h"
 #include "Formatter.h"
 #include "Objects.h"
 #include "OutputBuffer.h"
@@ -176,3 +177,12 @@ void WritePageAnnots(WriterContext *ctx)
     list->page.clear();
     WriteText(ctx, "] ");
 }
+
+extern const ContentModule kAnnotationModule = {
+    .name = "annotations",
+    .documentInit = InitAnnotationDefaults,
+    .documentFree = FreeAnnotationList,
+    .pageBegin = ClearAnnotationList,
+    .writePageEntries = WritePageAnnots,
+    .documentEnd = WriteAnnotations,
+};

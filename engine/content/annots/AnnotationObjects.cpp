@@ -5,7 +5,7 @@
 #include "Objects.h"
 #include "OutputBuffer.h"
 #include "StringWriters.h"
-#include "UpdateSession.h"
+#include "UpdateLink.h"
 #include "WriterInternal.h"
 #include "annots/Annotations.h"
 
@@ -50,16 +50,14 @@ struct PageRef {
 PageRef PageObject(WriterContext *ctx, int page)
 {
     PageRef ref;
-    if (UpdateSession *s = GetUpdateSession(ctx)) {
-        UpdateSource::Ref source;
-        if (page >= 1 && page <= s->source.PageCount()) {
-            if (s->source.PageRef(page, source)) {
-                ref.number = source.num;
-                ref.generation = source.gen;
-            }
+    if (const UpdateLink *s = ctx->update) {
+        if (page >= 1 && page <= s->SourcePageCount()) {
+            int number = 0;
+            if (s->SourcePageObject(page, number, ref.generation))
+                ref.number = number;
             return ref;
         }
-        page -= s->source.PageCount();
+        page -= s->SourcePageCount();
     }
     if (page >= 1 && page <= ctx->pageCount && ctx->pageIds && ctx->pageIds[page] > 0)
         ref.number = long(ObjectNumber(ctx, ctx->pageIds[page]));

@@ -18,7 +18,7 @@
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/FontLookup.h"
 #include "fonts/FontCatalog.h"
-#include "fonts/Type1Program.h"
+#include "fonts/Type1FontFile.h"
 
 using tolvane::fonts::EncodingVector;
 using tolvane::fonts::FontRecord;

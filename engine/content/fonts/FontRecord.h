@@ -78,4 +78,8 @@ int Type1Flags(bool fixedPitch, bool fontSpecific, float italicAngle, const std:
 struct EncodingVector;
 void ApplyAfmMetrics(const AfmMetrics &afm, const EncodingVector *encoding, FontRecord &record);
 
+// Fills `record` from a PFM file for an encoding slot (nullptr = the
+// font's own codes). False when the file cannot be read.
+bool LoadPfmFile(FontRecord &record, const std::string &path, const EncodingVector *encoding);
+
 }  // namespace tolvane::fonts

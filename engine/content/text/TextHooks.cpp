@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ContentHooks.h"
 #include "Formatter.h"
 #include "WriterInternal.h"
 #include "fonts/FontLookup.h"
@@ -105,3 +106,16 @@ bool TextGetParameter(WriterContext *ctx, const char *name, int modifier, float 
         }
     return false;
 }
+
+extern const ContentModule kTextModule = {
+    .name = "text",
+    .documentInit = TextDocumentInit,
+    .documentFree = TextDocumentFree,
+    .pageBegin = TextPageBegin,
+    .pageEnd = TextPageEnd,
+    .writePageResources = TextWritePageResources,
+    .documentEnd = TextDocumentEnd,
+    .saveLevel = TextSaveLevel,
+    .setParameter = TextSetParameter,
+    .getParameter = TextGetParameter,
+};

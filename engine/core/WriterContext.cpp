@@ -11,6 +11,7 @@
 #include "OutputBuffer.h"
 #include "OutputFile.h"
 #include "SecurityHandler.h"
+#include "UpdateLink.h"
 #include "WriterInternal.h"
 #include "crypto/Md5.h"
 
@@ -155,8 +156,9 @@ int64_t WallTime(WriterContext *ctx)
 
 // ---- the record --------------------------------------------------------------
 
-WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook allocHook, WriterReallocHook reallocHook,
-                                WriterFreeHook freeHook, int32_t userValue)
+WriterContext *NewWriterContextWith(const ContentModule *const *modules, WriterErrorHook errorHook,
+                                    WriterAllocHook allocHook, WriterReallocHook reallocHook, WriterFreeHook freeHook,
+                                    int32_t userValue)
 {
     if (!errorHook)
         errorHook = SilentErrorHook;
@@ -192,6 +194,7 @@ WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook alloc
     ctx->reallocHook = reallocHook;
     ctx->freeHook = freeHook;
     ctx->userValue = userValue;
+    ctx->modules = modules;
     ctx->compressionLevel = 6;
     ctx->encryption.mode = 0;
     ctx->encryption.p = -4;
@@ -211,15 +214,6 @@ WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook alloc
     ContentContextCreated(ctx);
     return ctx;
 }
-
-WriterContext *NewDefaultWriterContext()
-{
-    // The engine's constant tables are compile-time data: there is no
-    // start-up routine to run.
-    return NewWriterContext(nullptr, nullptr, nullptr, nullptr, 0);
-}
-
-WriterContext *CreateWriterContext() { return NewDefaultWriterContext(); }
 
 void FreeWriterContext(WriterContext *ctx)
 {
@@ -244,17 +238,12 @@ void FreeWriterContext(WriterContext *ctx)
 
 void DeleteWriterContext(WriterContext *ctx) { FreeWriterContext(ctx); }
 
-WriterContext *CreateWriter(const char *name, int32_t versionCode)
+void FreeUpdateLink(WriterContext *ctx)
 {
-    WriterContext *ctx = NewDefaultWriterContext();
-    if (!ctx)
-        return nullptr;
-    ctx->versionCode = versionCode;
-    if (OpenOutput(ctx, name) != 1) {
-        DeleteWriterContext(ctx);
-        return nullptr;
+    if (ctx && ctx->update) {
+        delete ctx->update;
+        ctx->update = nullptr;
     }
-    return ctx;
 }
 
 // ---- per-document tables -----------------------------------------------------

@@ -1,6 +1,6 @@
 # Metrics of the 14 standard fonts: a build-time generator reads Adobe's
 # core-font AFM files (Debian package python-matplotlib-data) with the
-# engine's own AFM reader and writes a C++ table into the engine.
+# engine's own AFM reader and writes a C++ table into the content modules.
 set(TOLVANE_CORE_AFM_DIR "/usr/share/matplotlib/mpl-data/fonts/pdfcorefonts"
     CACHE PATH "Folder holding the AFM files of the 14 standard PDF fonts")
 if(NOT EXISTS "${TOLVANE_CORE_AFM_DIR}/Times-Roman.afm")
@@ -8,10 +8,8 @@ if(NOT EXISTS "${TOLVANE_CORE_AFM_DIR}/Times-Roman.afm")
                       "(install python-matplotlib-data, see scripts/install-deps)")
 endif()
 
-add_executable(CoreFontTableGen
-  ${CMAKE_CURRENT_SOURCE_DIR}/tools/CoreFontTableGen.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/content/fonts/AfmParser.cpp)
-target_include_directories(CoreFontTableGen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/content)
+add_executable(CoreFontTableGen ${PROJECT_SOURCE_DIR}/engine/tools/CoreFontTableGen.cpp)
+target_link_libraries(CoreFontTableGen PRIVATE tolvane_formats)
 
 set(TOLVANE_CORE_FONT_TABLE ${CMAKE_CURRENT_BINARY_DIR}/generated/CoreFontTable.cpp)
 file(GLOB TOLVANE_CORE_AFM_FILES ${TOLVANE_CORE_AFM_DIR}/*.afm)
@@ -23,4 +21,4 @@ add_custom_command(
   DEPENDS CoreFontTableGen ${TOLVANE_CORE_AFM_FILES}
   COMMENT "Generating the standard-font metrics table"
   VERBATIM)
-target_sources(tolvane_engine PRIVATE ${TOLVANE_CORE_FONT_TABLE})
+target_sources(tolvane_content PRIVATE ${TOLVANE_CORE_FONT_TABLE})

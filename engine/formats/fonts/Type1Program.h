@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "WriterContext.h"
-
 namespace tolvane::fonts {
 
 struct Type1Parts {
@@ -17,9 +15,5 @@ struct Type1Parts {
 // False for a file that is neither a well-formed PFB nor a PFA file.
 bool ParseType1Program(const std::string &bytes, Type1Parts &out);
 bool ReadType1Program(const std::string &path, Type1Parts &out);
-
-// Writes the font file stream (/Length1 /Length2 /Length3) and returns
-// its object id; 0 when the file cannot be read.
-int WriteType1Program(WriterContext *ctx, const std::string &path);
 
 }  // namespace tolvane::fonts

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontRecord.h"
-
 namespace tolvane::fonts {
 
 struct PfmMetrics {
@@ -28,10 +26,5 @@ struct PfmMetrics {
 
 // Parses PFM bytes; false for anything that is not a well-formed file.
 bool ParsePfm(const std::vector<std::uint8_t> &bytes, PfmMetrics &out);
-
-// Fills `record` from a PFM file for an encoding slot (nullptr = the
-// font's own codes). False when the file cannot be read.
-struct EncodingVector;
-bool LoadPfmFile(FontRecord &record, const std::string &path, const EncodingVector *encoding);
 
 }  // namespace tolvane::fonts
