@@ -2,6 +2,7 @@
 
 #include "AppNames.h"
 #include "ConvertDlg.h"
+#include "HyperLinkStatic.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "UserFolders.h"
@@ -15,6 +16,7 @@ bool CConvertApp::InitInstance()
     SingleInstanceLock lock(appnames::kProduct);
     if (!lock.TryLock())
         return false;
+    InitHyperlinkMessage();
     // Profile.ini under the user's configuration folder, its folders made.
     const tolvane::Profile profile(tolvane::UserFolders::FromEnvironment());
     CConvertDlg dlg(m_services, profile);

@@ -6,6 +6,17 @@
 #include <QCursor>
 #include <QMouseEvent>
 
+QEvent::Type HyperlinkClickedEvent::Type()
+{
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void InitHyperlinkMessage()
+{
+    HyperlinkClickedEvent::Type();
+}
+
 CHyperLinkStatic::CHyperLinkStatic(UiServices &services, QWidget *parent) : QLabel(parent), m_services(services)
 {
     setCursor(Qt::PointingHandCursor);
@@ -74,8 +85,9 @@ int CHyperLinkStatic::NotifyParent()
 {
     if (!m_bNotifyParent || !parentWidget())
         return 0;
-    emit hyperlinkClicked(objectName().toInt());
-    return 1;
+    HyperlinkClickedEvent event(objectName().toInt());
+    QCoreApplication::sendEvent(parentWidget(), &event);
+    return event.answer;
 }
 
 void CHyperLinkStatic::OnClicked()

@@ -7,11 +7,29 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QTimer>
 
 class UiServices;
+
+// What a link sends its parent when clicked, if it was asked to: the
+// link's control id, and room for the parent's answer.
+class HyperlinkClickedEvent : public QEvent {
+public:
+    explicit HyperlinkClickedEvent(int id) : QEvent(Type()), id_(id) {}
+    int Id() const { return id_; }
+    // The parent's answer, returned by NotifyParent (0 unless it sets one).
+    int answer = 0;
+    // The event type, registered once for the whole program.
+    static QEvent::Type Type();
+
+private:
+    int id_;
+};
+// Registers the event type at start-up (Type() also does on first use).
+void InitHyperlinkMessage();
 
 class CHyperLinkStatic : public QLabel {
     Q_OBJECT
@@ -31,16 +49,13 @@ public:
     // Above 32 when the address was handed to the desktop (36 for an empty
     // address, which opens nothing and still counts), else 0.
     int GotoURL(const QString &address);
-    // Tells the parent about a click when the notify switch is on (it is
-    // off in this program); the parent's answer, else 0.
+    // Sends the parent a HyperlinkClickedEvent when the notify switch is
+    // on (it is off unless turned on here); the parent's answer, else 0.
     int NotifyParent();
+    void SetNotifyParent(bool notify) { m_bNotifyParent = notify; }
 
     bool IsHovering() const { return m_bHovering; }
     QColor CurrentColour() const;
-
-signals:
-    // Sent by NotifyParent with the control's id.
-    void hyperlinkClicked(int id);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -63,7 +78,7 @@ private:
     int m_nUnderline = kUnderlineHover;
     const bool m_bAdjustToFit = true;
     const bool m_bGotoURL = true;
-    const bool m_bNotifyParent = false;
+    bool m_bNotifyParent = false;
     QString m_strURL;
     QTimer m_hoverTimer;
 };
