@@ -71,6 +71,16 @@ void PendingOutput::AddPage(PdfDocument &source, int n)
 
 bool PendingOutput::Finish(PdfDocument &source, const std::optional<DocInfoSettings> &info)
 {
+    return FinishWith(&source, info);
+}
+
+bool PendingOutput::Finish(const std::optional<DocInfoSettings> &info)
+{
+    return FinishWith(nullptr, info);
+}
+
+bool PendingOutput::FinishWith(PdfDocument *catalogSource, const std::optional<DocInfoSettings> &info)
+{
     if (failed_ || !doc_) {
         Abandon();
         return false;
@@ -80,7 +90,8 @@ bool PendingOutput::Finish(PdfDocument &source, const std::optional<DocInfoSetti
         ok = doc_->SetInfo(info->title.c_str(), info->author.c_str(), info->subject.c_str(),
                            info->keywords.c_str(), info->creator.c_str(), info->producer.c_str()) == 1;
     // SetInfo first: the strings it set stay, CopyCatalog fills only the rest.
-    ok = doc_->CopyCatalog(&source) == 1 && ok;
+    if (catalogSource)
+        ok = doc_->CopyCatalog(catalogSource) == 1 && ok;
     ok = doc_->Close() == 1 && ok;
     doc_.reset();
     if (!ok)

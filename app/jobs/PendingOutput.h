@@ -46,6 +46,9 @@ public:
     // catalog and close. False when anything failed, the output is then
     // abandoned.
     bool Finish(PdfDocument &source, const std::optional<DocInfoSettings> &info);
+    // The same for an output whose pages come from several sources and
+    // that takes no source's catalog (a merge): only the given information.
+    bool Finish(const std::optional<DocInfoSettings> &info);
     // Reopens the written file and checks its page count.
     bool Verify(int expectedPages);
     // Moves the file to its final name, keeping the permission bits of the
@@ -58,8 +61,13 @@ public:
     // Why the output was not put in place, for the user ("" while nothing
     // failed). An output abandoned on purpose reads as a failed write.
     std::string FailureReason() const;
+    // The output document while it is being written (after Begin, before
+    // Finish), for options such as a fresh object map per source.
+    PdfDocument *Document() const { return doc_.get(); }
 
 private:
+    bool FinishWith(PdfDocument *catalogSource, const std::optional<DocInfoSettings> &info);
+
     std::string final_;
     std::string temp_;
     RenameFunction rename_;

@@ -18,13 +18,23 @@ std::vector<std::string> ListFolder(const std::string &folder)
 void ExpectPages(const std::string &output, const std::string &source, const std::vector<int> &pages,
                  const std::string &sourcePassword)
 {
+    std::vector<SourcePage> from;
+    for (int p : pages)
+        from.push_back({source, p, sourcePassword});
+    ExpectPagesFrom(output, from);
+}
+
+void ExpectPagesFrom(const std::string &output, const std::vector<SourcePage> &pages)
+{
     SCOPED_TRACE(output);
     testkit::QpdfCheck check = testkit::CheckWithQpdf(output);
     EXPECT_TRUE(check.ok) << check.output;
     ASSERT_EQ(testkit::PageCount(output), static_cast<int>(pages.size()));
     for (size_t i = 0; i < pages.size(); ++i)
-        EXPECT_EQ(testkit::CompareRenders(output, static_cast<int>(i) + 1, source, pages[i], 50, "", sourcePassword), "")
-            << "output page " << i + 1 << " vs source page " << pages[i];
+        EXPECT_EQ(testkit::CompareRenders(output, static_cast<int>(i) + 1, pages[i].path, pages[i].page, 50, "",
+                                          pages[i].password),
+                  "")
+            << "output page " << i + 1 << " vs page " << pages[i].page << " of " << pages[i].path;
 }
 
 }  // namespace jobtest

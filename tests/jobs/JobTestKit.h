@@ -49,4 +49,14 @@ std::vector<std::string> ListFolder(const std::string &folder);
 void ExpectPages(const std::string &output, const std::string &source, const std::vector<int> &pages,
                  const std::string &sourcePassword = "");
 
+// One page of some source file (for outputs made of several sources).
+struct SourcePage {
+    std::string path;
+    int page;
+    std::string password;
+};
+// The same check against pages of several sources: output page i renders
+// like pages[i].
+void ExpectPagesFrom(const std::string &output, const std::vector<SourcePage> &pages);
+
 }  // namespace jobtest
