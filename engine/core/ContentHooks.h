@@ -9,35 +9,35 @@
 #include "WriterContext.h"
 
 struct ContentModule {
-    const char *name;
+    const char *name = nullptr;
     // A context was made / is being released (after its last document).
-    void (*contextCreated)(WriterContext *ctx);
-    void (*contextFree)(WriterContext *ctx);
+    void (*contextCreated)(WriterContext *ctx) = nullptr;
+    void (*contextFree)(WriterContext *ctx) = nullptr;
     // A document was set up / its tables are being freed.
-    void (*documentInit)(WriterContext *ctx);
-    void (*documentFree)(WriterContext *ctx);
+    void (*documentInit)(WriterContext *ctx) = nullptr;
+    void (*documentFree)(WriterContext *ctx) = nullptr;
     // A page's first content stream is open / the page is about to end:
     // its last content stream is still open (close text objects and saved
     // states here). Page ends run in the reverse order of the list, so that
     // a module listed later closes what it opened inside an earlier one's.
-    void (*pageBegin)(WriterContext *ctx);
-    void (*pageEnd)(WriterContext *ctx);
+    void (*pageBegin)(WriterContext *ctx) = nullptr;
+    void (*pageEnd)(WriterContext *ctx) = nullptr;
     // Writes the page's resource entries ("/Font <<...>> " and so on)
     // inside its /Resources dictionary.
-    void (*writePageResources)(WriterContext *ctx);
+    void (*writePageResources)(WriterContext *ctx) = nullptr;
     // Writes further entries of the page dictionary ("/Annots[...] ").
-    void (*writePageEntries)(WriterContext *ctx);
+    void (*writePageEntries)(WriterContext *ctx) = nullptr;
     // The end of a new document, before the page tree: font, colour-space
     // and pattern objects.
-    void (*documentEnd)(WriterContext *ctx);
+    void (*documentEnd)(WriterContext *ctx) = nullptr;
     // A save level was opened ("q "): level `to` of the module's per-level
     // state starts as a copy of level `from`.
-    void (*saveLevel)(WriterContext *ctx, int from, int to);
+    void (*saveLevel)(WriterContext *ctx, int from, int to) = nullptr;
     // A content parameter (see ContentSetParameter); true when the module
     // took it, which ends the search.
-    bool (*setParameter)(WriterContext *ctx, const char *name, float value);
+    bool (*setParameter)(WriterContext *ctx, const char *name, float value) = nullptr;
     // True when the module answers the name, with its value.
-    bool (*getParameter)(WriterContext *ctx, const char *name, int modifier, float &value);
+    bool (*getParameter)(WriterContext *ctx, const char *name, int modifier, float &value) = nullptr;
 };
 
 // NewWriterContext (WriterContext.h) for a context that calls `modules`,

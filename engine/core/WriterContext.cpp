@@ -229,8 +229,6 @@ void FreeWriterContext(WriterContext *ctx)
     ContentContextFree(ctx);
     ClearEncryption(ctx);  // no password or key outlives the context
     OutputBuffer::Free(ctx);
-    WriterFree(ctx, ctx->fontResources);
-    ctx->fontResources = nullptr;
     ctx->magic = 0;
     WriterFreeHook freeHook = ctx->freeHook;
     freeHook(ctx, ctx);

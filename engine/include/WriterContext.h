@@ -269,7 +269,6 @@ struct WriterContext {
     ImageTable *images;
     XObjectTable *xobjects;
     AnnotationList *annotations;
-    void *fontResources;          // font resource list of the font module
 
     int32_t compressionLevel;     // 0..9 (default 6); 0 writes streams unfiltered
     tolvane::crypto::Md5Context *fileIdDigest;  // running digest of the document ID
