@@ -150,6 +150,10 @@ int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *own
         return 0;
     if (kind == 0 && flags == 0 && !ownerPassword && !userPassword)
         return SetEncryption(ctx, 0, 0, 16, nullptr, nullptr);
+    // AES-256 has no output mode here; writing RC4 in its place would hand
+    // the caller an encryption it did not ask for.
+    if (kind == 4)
+        return 0;
     const int mode = kind == 3 ? 3 : 1;
     const int keyLength = kind == 1 || kind == 5 || kind == 40 ? 5 : 16;
     return SetEncryption(ctx, mode, crypto::PermissionBitsFromFlags(flags), keyLength, ownerPassword,

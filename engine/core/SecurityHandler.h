@@ -27,8 +27,9 @@ int SetEncryption(WriterContext *ctx, int mode, uint32_t permissionBits, int key
 // every other value 128-bit RC4; flags bit 0 grants printing, bit 1 copying
 // and extraction, bit 2 changes, annotations, form filling and assembly.
 // Kind, flags and both passwords all 0/NULL switch encryption off.
-// Returns 1, or 0 (nothing changed) for a dead context or once an object
-// of the document has been written: objects already out would stay plain.
+// Returns 1, or 0 (nothing changed) for a dead context, for kind 4
+// (AES-256, which no output mode matches) or once an object of the
+// document has been written: objects already out would stay plain.
 int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *ownerPassword,
                         const char *userPassword);
 

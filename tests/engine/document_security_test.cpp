@@ -5,6 +5,7 @@
 // renders like its source page.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -114,6 +115,35 @@ TEST(DocumentSecurity, CopyingEncryptionIsRefusedWhereItCannotBeKept)
 
     // An opened source takes no output encryption: its update keeps its own.
     EXPECT_EQ(0, encrypted.SetOption(kOptionEncryptOutput, 3, 7, "o", "u"));
+}
+
+// AES-256 (kind 4) has no output mode: option 313 refuses it and leaves
+// whatever was asked before, rather than writing RC4 in its place.
+TEST(DocumentSecurity, OwnAes256IsRefusedAndChangesNothing)
+{
+    testkit::TempDir dir;
+    PdfDocument src;
+    ASSERT_EQ(1, src.Open(testkit::FixturePath(kFixture).c_str(), nullptr, nullptr, nullptr, 0));
+    for (int earlier : {-1, int(kEncryptAes128), 128}) {
+        SCOPED_TRACE(earlier);
+        const std::string out = dir.file("o.pdf");
+        PdfDocument o;
+        ASSERT_EQ(1, o.Create(out.c_str(), 14));
+        if (earlier >= 0) {
+            ASSERT_EQ(1, o.SetOption(kOptionEncryptOutput, earlier, 1, "own", "usr"));
+        }
+        const EncryptionSettings before = o.Writer()->encryption;
+        EXPECT_EQ(0, o.SetOption(kOptionEncryptOutput, kEncryptAes256, 1, "o", "u"));
+        EXPECT_EQ(0, std::memcmp(&before, &o.Writer()->encryption, sizeof before));
+        ASSERT_EQ(1, o.Add(src.SelectPage(1), -1, -1));
+        ASSERT_EQ(1, o.Close());
+        const char *pw = earlier >= 0 ? "usr" : "";
+        EXPECT_TRUE(testkit::CheckWithQpdf(out, pw).ok);
+        EXPECT_EQ(earlier >= 0, testkit::ReadFile(out).find("/Encrypt") != std::string::npos);
+        if (earlier >= 0) {
+            EXPECT_EQ(earlier == kEncryptAes128 ? 4 : 3, testkit::ReadEncryption(out, pw).R);
+        }
+    }
 }
 
 TEST(DocumentSecurity, CopiedPagesTakeTheOutputsOwnEncryption)
