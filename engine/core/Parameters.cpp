@@ -109,7 +109,7 @@ bool IsContentSetter(const char *name)
 {
     return Is(name, "leading") || Is(name, "textrise") || Is(name, "horizscaling") || Is(name, "textrendering") ||
            Is(name, "charspacing") || Is(name, "wordspacing") || Is(name, "underline") || Is(name, "overline") ||
-           Is(name, "strikeout");
+           Is(name, "strikeout") || Is(name, "fontwarning");
 }
 
 bool IsContentValue(const char *name)

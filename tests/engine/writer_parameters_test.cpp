@@ -8,6 +8,7 @@
 #include "Parameters.h"
 #include "TestKit.h"
 #include "WriterContext.h"
+#include "fonts/FontLookup.h"
 
 namespace {
 
@@ -128,6 +129,24 @@ TEST(WriterParameters, BoxesAreCheckedAndStoredAllTheSame)
     Writer w(nullptr, 14);
     SetParameterValue(w.ctx, "pagewidth", 20000);  // outside a page and outside 3..14400
     EXPECT_EQ((std::vector<int>{kErrorScope, 11}), w.Codes());
+}
+
+// "fontwarning" is a switch the caller may turn off: a font that no
+// source has is then not reported.
+TEST(WriterParameters, FontWarningSwitchesTheMissingFontReport)
+{
+    Writer w;
+    BeginPage(w.ctx, 100, 100, 0);
+    for (float on : {0.0f, 1.0f, 0.5f}) {
+        SCOPED_TRACE(on);
+        w.Codes();
+        SetParameterValue(w.ctx, "fontwarning", on);
+        EXPECT_EQ(std::vector<int>{}, w.Codes());
+        EXPECT_EQ(-1, FindFont(w.ctx, "No-Such-Font-Tolvane", "host", 0));
+        EXPECT_EQ(on != 0 ? std::vector<int>{3} : std::vector<int>{}, w.Codes());
+    }
+    EndPage(w.ctx);
+    CloseWriterDocument(w.ctx);
 }
 
 TEST(WriterParameters, ReadsAndTheirReports)
