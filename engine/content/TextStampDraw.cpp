@@ -55,9 +55,12 @@ public:
 
     int FindFont(const char *name, bool standard) override {
         // Standard fonts in the default encoding of the page defaults
-        // ("host": Windows-1252 for the text fonts); any other name is a
-        // face name of an installed font.
-        return standard ? ::FindFont(ctx_, name, "host", 0) : ::FindFontByName(ctx_, name, 0);
+        // ("host": Windows-1252 for the text fonts); Symbol and ZapfDingbats
+        // have no such encoding, only their own built-in one. Any other
+        // name is a face name of an installed font.
+        if (!standard) return ::FindFontByName(ctx_, name, 0);
+        const int code = StandardFontCode(name);
+        return ::FindFont(ctx_, name, code == 400 || code == 500 ? "builtin" : "host", 0);
     }
     void SetFont(int font, double size) override { ::SetFont(ctx_, font, float(size)); }
     double StringWidth(const std::string &text, int font, double size) override {

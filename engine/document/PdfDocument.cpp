@@ -236,9 +236,9 @@ int PdfDocument::Add(StampCanvas *canvasOrHandle, int mode, int page)
             return ImportPage(canvasOrHandle);
         if (!BeginPage(ctx_, float(canvasOrHandle->GetWidth(-1)), float(canvasOrHandle->GetHeight(-1)), 0))
             return 0;
-        PlayDrawing(canvasOrHandle);
+        const int drawn = PlayDrawing(canvasOrHandle);
         EndPage(ctx_);
-        return ctx_->failed ? 0 : 1;
+        return ctx_->failed ? 0 : drawn;
     }
     return AddToSource(canvasOrHandle, mode, page);
 }

@@ -104,11 +104,11 @@ int EditSourcePage(PdfDocument &doc, int page, StampCanvas *canvas)
     WriterContext *ctx = doc.Writer();
     if (!UpdatesInPlace(doc) || !BeginPageEdit(ctx, page))
         return 0;
-    doc.PlayDrawing(canvas);
+    const int drawn = doc.PlayDrawing(canvas);
     if (!EndPageEdit(ctx, page))
         return 0;
     ctx->pagesTouched = 1;
-    return 1;
+    return drawn;
 }
 
 // A new page drawn from the canvas, at `position` of the source's pages.
@@ -120,10 +120,10 @@ int AppendSourcePage(PdfDocument &doc, StampCanvas *canvas, int position)
     UpdateSession *s = GetUpdateSession(ctx);
     s->appendPositions.resize(size_t(ctx->pageCount) + 1, 0);
     s->appendPositions[size_t(ctx->pageCount)] = position;
-    doc.PlayDrawing(canvas);
+    const int drawn = doc.PlayDrawing(canvas);
     EndPage(ctx);
     ctx->pagesTouched = 1;
-    return ctx->failed ? 0 : 1;
+    return ctx->failed ? 0 : drawn;
 }
 
 }  // namespace
@@ -134,10 +134,12 @@ int PdfDocument::PlayDrawing(StampCanvas *canvas)
         return 0;
     // Images, shapes and text blocks have no renderer: the application
     // makes none of them, and nothing of theirs is drawn.
+    // A stamp that finds no font draws nothing; the caller hears of it.
+    int drawn = 1;
     for (DrawNode *node = canvas->head.next; node; node = node->next)
-        if (node->kind == kDrawText && node->item)
-            DrawTextStamp(static_cast<const TextStamp *>(node->item));
-    return 1;
+        if (node->kind == kDrawText && node->item && DrawTextStamp(static_cast<const TextStamp *>(node->item)) != 1)
+            drawn = 0;
+    return drawn;
 }
 
 int PdfDocument::DrawTextStamp(const TextStamp *stamp)
@@ -273,14 +275,16 @@ int PdfDocument::RewriteWithPages(StampCanvas *canvas, int page)
     if (page == kSelectedPages) {
         const int pages = t2->GetPageCount();
         ProgressSteps steps(progress_, pages, 27.0);
+        int ok = 1;
         for (int i = 1; i <= pages && size_t(i) <= pageSelection_.size(); i++) {
             if (!pageSelection_[size_t(i - 1)])
                 continue;
-            EditSourcePage(*t2, i, canvas);
+            if (!EditSourcePage(*t2, i, canvas))
+                ok = 0;
             steps.Page(i);
         }
         t2->Writer()->pagesTouched = 1;
-        return 1;
+        return ok;
     }
     return AppendSourcePage(*t2, canvas, page) ? 1 : 0;
 }

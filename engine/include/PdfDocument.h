@@ -113,11 +113,13 @@ public:
     // (or every selected page with option 312); another mode appends a new
     // page drawn from the canvas at position `page`. Returns 1, 0 for a bad
     // page, or the negative result of a failed rewrite.
-    // Returns 0 for a NULL argument or an idle document.
+    // Returns 0 for a NULL argument or an idle document, and 0 when a stamp
+    // of the canvas could not be drawn (no such font): the page is still
+    // written, without it.
     int Add(StampCanvas *canvasOrHandle, int mode, int page);
 
     // Replays the canvas's drawing list on the page open in the writer.
-    // Returns 1, 0 for a NULL canvas.
+    // Returns 1, 0 for a NULL canvas or when a stamp of it drew nothing.
     int PlayDrawing(StampCanvas *canvas);
 
     // Draws one text stamp on the page open in the writer. Returns 1 drawn,

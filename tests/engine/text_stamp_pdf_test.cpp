@@ -279,6 +279,62 @@ TEST(TextStampPdf, WritesTheOperatorsOfTheStamp) {
     EXPECT_TRUE(check.ok) << check.output;
 }
 
+// Symbol and ZapfDingbats have no Windows-1252 form: they are drawn in
+// their own encoding. A stamp whose font is nowhere draws nothing, and
+// the caller is told so on a new page and on an existing one alike.
+TEST(TextStampPdf, SymbolicFontsDrawInTheirOwnEncodingAndAMissingFontIsReported) {
+    testkit::TempDir dir;
+    struct Case {
+        const char *font, *text;
+        std::string shown;  // as pdftotext gives it, in UTF-8
+    } cases[] = {
+        {"Times-Roman", "Abc", "Abc"},
+        {"Symbol", "abg", "\u03b1\u03b2\u03b3"},
+        {"ZapfDingbats", "4", "\u2714"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.font);
+        const std::string path = dir.file("new.pdf");
+        PdfDocument doc;
+        ASSERT_EQ(doc.Create(path.c_str(), 14), 1);
+        TextStamp s = WatermarkLike(c.text, 8, 0);
+        s.fontName = c.font;
+        StampCanvas canvas;
+        canvas.AddText(&s);
+        EXPECT_EQ(doc.Add(&canvas, -1, -1), 1);
+        canvas.FreeDrawList();
+        ASSERT_EQ(doc.Close(), 1);
+        EXPECT_NE(testkit::PdfText(path, 1).find(c.shown), std::string::npos) << testkit::PdfText(path, 1);
+        EXPECT_NE(testkit::Run({"pdffonts", path}).out.find(c.font), std::string::npos);
+        EXPECT_TRUE(testkit::CheckWithQpdf(path).ok);
+    }
+
+    TextStamp missing = WatermarkLike("lost", 8, 0);
+    missing.fontName = "No-Such-Font-Tolvane";
+    StampCanvas canvas;
+    canvas.AddText(&missing);
+    const std::string fresh = dir.file("fresh.pdf");
+    {
+        PdfDocument doc;
+        ASSERT_EQ(doc.Create(fresh.c_str(), 14), 1);
+        EXPECT_EQ(doc.Add(&canvas, -1, -1), 0);
+        ASSERT_EQ(doc.Close(), 1);
+    }
+    EXPECT_TRUE(testkit::CheckWithQpdf(fresh).ok);
+    const std::string source = dir.file("src.pdf");
+    ASSERT_TRUE(testkit::WriteFile(source, testkit::MakeSimplePdf()));
+    {
+        PdfDocument doc;
+        ASSERT_EQ(doc.Open(source.c_str(), nullptr, nullptr, nullptr, 0), 1);
+        EXPECT_EQ(doc.Add(&canvas, 1, 1), 0);   // over the page
+        EXPECT_EQ(doc.Add(&canvas, 0, 2), 0);   // on a new page
+        ASSERT_EQ(doc.Close(), 1);
+    }
+    canvas.FreeDrawList();
+    EXPECT_TRUE(testkit::CheckWithQpdf(source).ok);
+    EXPECT_EQ(testkit::PdfText(source, 1).find("lost"), std::string::npos);
+}
+
 // 2026-03-04 05:06:07 UTC.
 int64_t FixedClock(WriterContext *) { return 1772600767; }
 
