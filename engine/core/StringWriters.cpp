@@ -10,12 +10,12 @@ namespace {
 
 const char kHex[] = "0123456789ABCDEF";
 
+}  // namespace
+
 bool IsUtf16Text(const char *text)
 {
     return text && static_cast<unsigned char>(text[0]) == 0xFE && static_cast<unsigned char>(text[1]) == 0xFF;
 }
-
-}  // namespace
 
 void WriteLiteralString(WriterContext *ctx, const void *bytes, size_t n)
 {
@@ -96,7 +96,7 @@ size_t TextLength(const char *text)
     if (IsUtf16Text(text)) {
         size_t i = 2;
         while (!(text[i] == 0 && text[i + 1] == 0))
-            ++i;
+            i += 2;
         return i + 2;
     }
     return std::strlen(text) + 1;

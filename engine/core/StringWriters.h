@@ -1,5 +1,6 @@
 // Writers of PDF strings and names, and the engine's text helpers (8-bit
-// text, or UTF-16BE after the bytes FE FF, ended by two NULs).
+// text, or UTF-16BE after the bytes FE FF, ended by a two-byte unit of
+// zero: the two NULs lie on a character boundary).
 #pragma once
 
 #include <cstddef>
@@ -26,8 +27,12 @@ void WriteLiteralText(WriterContext *ctx, const char *text, size_t n);
 void WriteTextValue(WriterContext *ctx, int32_t objectId, int32_t generation, const char *text);
 
 // Bytes including the terminator: strlen + 1, or for a text that begins
-// with FE FF the position of the first NUL followed by another NUL, plus 2.
+// with FE FF the offset of its first zero two-byte unit (counted in units
+// from the mark, so the NUL low byte of one character and the NUL high byte
+// of the next do not end it), plus 2.
 size_t TextLength(const char *text);
+// The text begins with the UTF-16BE mark FE FF.
+bool IsUtf16Text(const char *text);
 // A copy of TextLength bytes and one more NUL, allocated through the
 // context; NULL for NULL.
 char *DuplicateText(WriterContext *ctx, const char *text);

@@ -2,12 +2,15 @@
 // number and string of every content stream goes through them.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Formatter.h"
 #include "OutputBuffer.h"
 #include "StringWriters.h"
 #include "WriterContext.h"
+#include "WriterInternal.h"
 
 namespace {
 
@@ -123,6 +126,34 @@ TEST(WriterValues, StringAndNameEscapes)
     EXPECT_EQ(4u, TextLength("abc"));
     WriteTextString(w.ctx, utf16);
     EXPECT_EQ(std::string("(\xFE\xFF\0H\0i)", 8), w.Written());
+}
+
+// UTF-16 text ends at a zero two-byte unit, never at the NUL low byte of
+// one character followed by the NUL high byte of the next.
+TEST(WriterValues, Utf16TextEndsOnACharacterBoundary)
+{
+    struct Case {
+        const char *name;
+        std::string text;  // with its terminator
+        size_t length;
+    } cases[] = {
+        {"CJK then blank", std::string("\xFE\xFF\x7B\x2C\x4E\x00\x00\x20\x00\x41\0\0", 12), 12},
+        {"U+0100 U+0041", std::string("\xFE\xFF\x01\x00\x00\x41\0\0", 8), 8},
+        {"empty", std::string("\xFE\xFF\0\0", 4), 4},
+        {"stops at a zero unit", std::string("\xFE\xFF\0A\0\0\0B\0\0", 10), 6},
+        {"8-bit", std::string("ab\0c\0", 5), 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Exactly the bytes, so the sanitizer sees any read past them.
+        std::vector<char> bytes(c.text.begin(), c.text.end());
+        EXPECT_EQ(c.length, TextLength(bytes.data()));
+        MemoryWriter w;
+        char *copy = DuplicateText(w.ctx, bytes.data());
+        ASSERT_NE(nullptr, copy);
+        EXPECT_EQ(0, std::memcmp(copy, bytes.data(), c.length));
+        WriterFree(w.ctx, copy);
+    }
 }
 
 }  // namespace

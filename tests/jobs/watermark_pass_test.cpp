@@ -156,6 +156,36 @@ TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
     ExpectStampedOutput(dir, source, 2, "Tolvane src.pdf");
 }
 
+// "\u7b2c\u4e00 A" in UTF-16 holds 4E 00 00 20: a NUL low byte and the next
+// NUL high byte, which is no end of the text. The title survives the split
+// into an output and the watermark pass over it and over the source.
+TEST(WatermarkPass, AUtf16TitleSurvivesTheSplitAndThePass) {
+    const std::string title = "\u7b2c\u4e00 A";
+    testkit::TempDir dir;
+    testkit::SimplePdfOptions o;
+    o.pages = 2;
+    o.title = "<FEFF7B2C4E0000200041>";
+    const std::string source = dir.file("src.pdf");
+    ASSERT_TRUE(testkit::WriteFile(source, testkit::MakeSimplePdf(o)));
+    NullJobSink sink;
+
+    SplitJobInputs split;
+    split.source = source;
+    split.outputFolder = dir.path() + "/";
+    split.mode = SplitJob::kSinglePages;
+    split.watermark = On("Tolvane \\T");
+    SplitJob job(split, sink);
+    job.RunSplit();
+    ASSERT_EQ(job.Written().size(), 2u);
+    ExpectStampedOutput(dir, dir.file("src_0001.pdf"), 1, "Tolvane ?? A");
+    EXPECT_EQ(testkit::PdfInfo(dir.file("src_0001.pdf"))["Title"], title);
+
+    ASSERT_EQ(StampWatermark(source, On("Tolvane"), ""), 1);
+    EXPECT_EQ(testkit::PdfInfo(source)["Title"], title);
+    // The update's Info dictionary keeps the source's own text of it.
+    EXPECT_EQ(Count(testkit::ReadFile(source), "/Title <FEFF7B2C4E0000200041>"), 2u);
+}
+
 TEST(WatermarkPass, BindsFileNameMacrosToTheFinalName) {
     struct Case {
         std::string text, name, bound;
