@@ -8,6 +8,7 @@
 
 #include "ColorState.h"
 #include "GraphicsState.h"
+#include "StringWriters.h"
 #include "TextStampDraw.h"
 #include "TextStampRenderer.h"
 #include "WriterContext.h"
@@ -23,14 +24,15 @@ namespace {
 // byte, so it is turned into the stamp font's single-byte encoding.
 std::string InfoAsStampText(const char *value) {
     if (!value) return {};
+    if (!IsUtf16Text(value)) return value;
     const unsigned char *v = reinterpret_cast<const unsigned char *>(value);
-    if (v[0] != 0xFE || v[1] != 0xFF) return value;
+    const size_t end = TextLength(value) - 2;  // where the zero unit lies
     std::string utf8;
-    for (size_t i = 2; v[i] || v[i + 1]; i += 2) {
+    for (size_t i = 2; i < end; i += 2) {
         unsigned code = unsigned(v[i]) << 8 | v[i + 1];
         if (code >= 0xD800 && code <= 0xDFFF) {
             // A surrogate pair names a character no single-byte encoding has.
-            if (code < 0xDC00 && (v[i + 2] || v[i + 3])) i += 2;
+            if (code < 0xDC00 && i + 2 < end) i += 2;
             utf8 += '?';
             continue;
         }

@@ -147,6 +147,11 @@ int SetInfoValueBytes(WriterContext *ctx, const char *key, const char *value, si
         return 0;
     if (!value)
         return StoreInfoValue(ctx, key, nullptr, true);
+    // UTF-16 text of an odd length ends in half a character, which readers
+    // of PDF text drop too; without it the two NULs below fall on a
+    // character boundary, where TextLength looks for them.
+    if (length >= 2 && IsUtf16Text(value) && length % 2)
+        --length;
     // Two NULs after the bytes: every reader of the slot finds its end
     // whether the value is 8-bit or UTF-16 text.
     auto *copy = static_cast<char *>(WriterAlloc(ctx, length + 2, "info value"));

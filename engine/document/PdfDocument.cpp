@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PageDefaults.h"
+#include "StringWriters.h"
 #include "WriterContext.h"
 #include "WriterInternal.h"
 #include "copier/PageCopier.h"
@@ -23,20 +24,6 @@ namespace {
 const char *const kInfoNames[6] = {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"};
 
 constexpr size_t kInfoBuffer = 256;   // the callers' buffers
-
-// Bytes of an Info slot's text including its end (one NUL, or two after
-// FE FF).
-size_t SlotLength(const char *text)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(text);
-    if (b[0] == 0xFE && b[1] == 0xFF) {
-        size_t i = 2;
-        while (b[i] || b[i + 1])
-            i += 2;
-        return i + 2;
-    }
-    return std::strlen(text) + 1;
-}
 
 // A page width or height in whole points. A damaged source can give a
 // box of 1e19 points or NaN; real pages stay far below 2^24 points, and
@@ -287,9 +274,14 @@ int PdfDocument::GetInfo(char *title, char *author, char *subject, char *keyword
         const char *value = GetInfoValue(ctx_, kInfoNames[i]);
         if (!buffers[i] || !value || !*value)
             continue;
-        const size_t n = SlotLength(value);
+        const size_t n = TextLength(value);
         if (n <= kInfoBuffer) {
             std::memcpy(buffers[i], value, n);
+        } else if (IsUtf16Text(value)) {
+            // Cut on a character boundary, so the buffer still ends with
+            // the two NULs of UTF-16 text.
+            std::memcpy(buffers[i], value, kInfoBuffer - 2);
+            buffers[i][kInfoBuffer - 2] = buffers[i][kInfoBuffer - 1] = '\0';
         } else {
             std::memcpy(buffers[i], value, kInfoBuffer - 1);
             buffers[i][kInfoBuffer - 1] = '\0';

@@ -381,13 +381,15 @@ int32_t AddPageObject(WriterContext *ctx, int32_t id);
 
 // Sets (copies) or clears (NULL) an Info value: Title, Author, Subject,
 // Keywords, Creator, Producer, CreationDate, ModDate, Trapped or any other
-// key. Values are 8-bit text, or UTF-16BE after FE FF ended by two NULs.
+// key. Values are 8-bit text, or UTF-16BE after FE FF ended by two NULs
+// at a character boundary (an even offset).
 // 1 on success, 0 for a dead context or an empty key.
 int SetInfoValue(WriterContext *ctx, const char *key, const char *value);
 // The same for a value of `length` bytes (NULs allowed; no terminator
 // needed). Use this for outside text: SetInfoValue must find the two NULs
 // that end a value beginning with FE FF, and an 8-bit text that merely
-// begins with those bytes has only one.
+// begins with those bytes has only one. A UTF-16 value of odd length
+// loses its last byte, half a character.
 int SetInfoValueBytes(WriterContext *ctx, const char *key, const char *value, size_t length);
 // The stored value (owned by the context) or NULL.
 const char *GetInfoValue(WriterContext *ctx, const char *key);

@@ -12,6 +12,7 @@
 #include "PdfDocument.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
+#include "TextStamp.h"
 #include "reader/ReaderGlobals.h"
 
 using testkit::Count;
@@ -328,6 +329,41 @@ TEST(PdfDocument, InfoStrings)
     EXPECT_EQ(info["Author"], "Auth\xC3\xB6r");
     EXPECT_EQ(info["Producer"], "hand");
     EXPECT_TRUE(testkit::CheckWithQpdf(path).ok);
+}
+
+// Typed text that begins with FE FF is read as UTF-16 by every reader of
+// the slot. Of an odd length it ends in half a character: GetInfo and the
+// stamp's title macro stop before it (the sanitizer watches the bytes),
+// and a value cut for the caller's buffer keeps whole characters.
+TEST(PdfDocument, Utf16InfoIsReadWithinItsCharacters)
+{
+    testkit::TempDir dir;
+    const std::string path = dir.file("odd.pdf");
+    PdfDocument out;
+    ASSERT_EQ(out.Create(path.c_str(), 14), 1);
+    std::string longer = "\xFE\xFF";
+    for (int i = 0; i < 150; ++i)
+        longer += "\x4E\x2D";
+    longer += "\x41";
+    ASSERT_EQ(out.SetInfo("\xFE\xFF\x4E\x2D\x41", nullptr, "\xFE\xFF\x41", longer.c_str(), nullptr, nullptr), 1);
+    char title[256], subject[256], keywords[256];
+    ASSERT_EQ(out.GetInfo(title, nullptr, subject, keywords, nullptr, nullptr), 1);
+    EXPECT_EQ(std::string(title, 6), std::string("\xFE\xFF\x4E\x2D\0\0", 6));
+    EXPECT_EQ(std::string(subject, 4), std::string("\xFE\xFF\0\0", 4));
+    EXPECT_EQ(std::string(keywords, 256), longer.substr(0, 254) + std::string(2, '\0'));
+
+    TextStamp stamp;
+    stamp.fontName = "Times-Roman";
+    stamp.text = "[\\T]";
+    stamp.x = stamp.y = -9;
+    stamp.fontSize = 20;
+    StampCanvas canvas;
+    canvas.AddText(&stamp);
+    EXPECT_EQ(out.Add(&canvas, -1, -1), 1);
+    canvas.FreeDrawList();
+    ASSERT_EQ(out.Close(), 1);
+    EXPECT_NE(testkit::PdfText(path, 1).find("[?]"), std::string::npos) << testkit::PdfText(path, 1);
+    EXPECT_EQ(testkit::PdfInfo(path)["Title"], "\u4e2d");
 }
 
 TEST(PdfDocument, OptionsAndEncryptionKind)

@@ -122,7 +122,8 @@ TEST(WriterCatalog, InfoKeysKeepTheirOrderAndKinds)
     EXPECT_LT(trapped, zeta);
     EXPECT_LT(zeta, spaced);
     EXPECT_EQ(std::string::npos, bytes.find("/Title"));
-    EXPECT_NE(std::string::npos, bytes.find("/Subject (\xFE\xFF" "e) "));
+    // Its odd last byte would be half a UTF-16 character: dropped.
+    EXPECT_NE(std::string::npos, bytes.find("/Subject (\xFE\xFF) "));
     auto info = testkit::PdfInfo(path);
     EXPECT_EQ("Tolvane", info["Producer"]);
 }
