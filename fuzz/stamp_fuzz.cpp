@@ -1,15 +1,19 @@
 // Text stamps with arbitrary fields and text: the first bytes set size,
 // rotation, position, box, wrap, alignment, offsets, outline, link and the
-// page's size and rotation; the rest is the text with its macros. Each input
+// page's size and rotation (and the box of the real page it is also drawn
+// on); the rest is the text with its macros. Each input
 // is laid out through a checking target (balanced saves, finite numbers,
 // one stream finished) and drawn on a page of an in-memory source.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "PdfDocument.h"
+#include "SourceFuzzKit.h"
 #include "StampCanvas.h"
 #include "TextStampRenderer.h"
 
@@ -66,13 +70,39 @@ private:
     static void Check(const StampRect &r) { Check(r.x1), Check(r.y1), Check(r.x2), Check(r.y2); }
 };
 
-const char kSource[] =
-    "%PDF-1.4\n"
-    "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
-    "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
-    "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << >> >>\nendobj\n"
-    "xref\n0 4\n0000000000 65535 f \n0000000009 00000 n \n0000000058 00000 n \n0000000115 00000 n \n"
-    "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n203\n%%EOF\n";
+// Page dictionaries of the in-memory source: an ordinary page, and boxes
+// of absurd size or origin (qpdf takes them), turned and not.
+const char *const kPageBoxes[] = {
+    "/MediaBox [0 0 600 800]",
+    "/MediaBox [0 0 59000000000000000000.0 800]",
+    "/MediaBox [0 0 600 800] /CropBox [-59000000000000000000.0 0 600 59000000000000000000.0]",
+    "/MediaBox [0 0 59000000000000000000.0 59000000000000000000.0] /Rotate 90",
+    "/MediaBox [0 0 600 800] /Rotate 59000000000000000000.0",
+};
+
+// A one-page source whose page has `box`, with a correct cross-reference.
+std::string MakeSource(const char *box) {
+    std::string pdf = "%PDF-1.4\n";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        std::string("<< /Type /Page /Parent 2 0 R ") + box + " /Resources << >> >>",
+    };
+    size_t offsets[3];
+    for (int i = 0; i < 3; ++i) {
+        offsets[i] = pdf.size();
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
 
 int Int(const uint8_t *p) {
     uint32_t v;
@@ -117,14 +147,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     CheckingTarget target;
     if (RenderTextStamp(s, page, macros, target) == 1 && target.finished != 1) std::abort();
 
-    // The same stamp on a real page of a source held in memory.
+    // The same stamp over the page of a real source file, updated in place
+    // as the watermark pass does; the font byte's higher values pick the
+    // page's box.
+    const std::string path = fuzzkit::ScratchPath("stamp");
+    {
+        const std::string source = MakeSource(kPageBoxes[data[0] / 6 % (sizeof kPageBoxes / sizeof *kPageBoxes)]);
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(source.data(), std::streamsize(source.size()));
+        if (!f) return 0;
+    }
     PdfDocument doc;
-    if (doc.OpenMemory(reinterpret_cast<const unsigned char *>(kSource), sizeof kSource - 1, nullptr, nullptr) == 1) {
+    if (doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0) == 1) {
         StampCanvas canvas;
         canvas.AddText(&s);
         doc.Add(&canvas, 1, 1);
         canvas.FreeDrawList();
         doc.Close();
     }
+    std::remove(path.c_str());
     return 0;
 }

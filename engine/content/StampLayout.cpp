@@ -63,7 +63,7 @@ void LayoutStampLines(const StampMeasure &measure, const StampLayoutBox &box, co
         }
         int w = TruncatedWidth(measure(text.substr(start, i - start + 1)));
         const bool boxOverflow = box.boxWidth > 0 && w > box.boxWidth;
-        const bool pageOverflow = !boxOverflow && w > box.pageWidth - 2;
+        const bool pageOverflow = !boxOverflow && w > (long long)box.pageWidth - 2;
         if (!boxOverflow && !pageOverflow) {
             ++i;
             continue;

@@ -118,12 +118,13 @@ int DrawTextStamp(WriterContext *ctx, const TextStamp *stamp, const StampDocumen
     if (!stamp || !IsLiveContext(ctx) || !ctx->page.pageId || !ctx->stream.objectId) return 0;
 
     StampPage page;
-    page.geometry.width = int(ctx->page.width);
-    page.geometry.height = int(ctx->page.height);
+    // A source's box may be of any size; kept where int arithmetic holds.
+    page.geometry.width = ClampPagePoints(ctx->page.width);
+    page.geometry.height = ClampPagePoints(ctx->page.height);
     page.geometry.rotation = NormalizeDegrees(ctx->page.rotation);
     if (ctx->page.cropBox.set) {
-        page.originX = int(ctx->page.cropBox.llx);
-        page.originY = int(ctx->page.cropBox.lly);
+        page.originX = ClampPagePoints(ctx->page.cropBox.llx);
+        page.originY = ClampPagePoints(ctx->page.cropBox.lly);
     }
 
     // The page being drawn: a page of the source under edit, else the page

@@ -51,6 +51,18 @@ inline void ResetPageState(PageState &page)
     page.contentCapacity = contentCapacity;
 }
 
+// A page extent or corner in whole points, truncated toward zero. A
+// damaged source can give a box of 1e19 points or NaN; real pages stay far
+// below 2^24 points, and values kept there keep the stamp arithmetic on
+// them inside an int. NaN gives 0.
+inline int ClampPagePoints(double points)
+{
+    constexpr double kLimit = double(1 << 24);
+    if (!(points > -kLimit))   // also NaN
+        return points < 0 ? -(1 << 24) : 0;
+    return points < kLimit ? int(points) : (1 << 24);
+}
+
 // Per-document life cycle.
 void InitWriterDocument(WriterContext *ctx);
 void AllocDocumentTables(WriterContext *ctx);

@@ -25,17 +25,8 @@ const char *const kInfoNames[6] = {"Title", "Author", "Subject", "Keywords", "Cr
 
 constexpr size_t kInfoBuffer = 256;   // the callers' buffers
 
-// A page width or height in whole points. A damaged source can give a
-// box of 1e19 points or NaN; real pages stay far below 2^24 points, and
-// sizes there keep the stamp arithmetic on them inside an int.
-int PageExtent(double points)
-{
-    constexpr double kLimit = double(1 << 24);
-    const double v = std::floor(points + 0.5);
-    if (!(v > -kLimit))   // also NaN
-        return v < 0 ? -(1 << 24) : 0;
-    return v < kLimit ? int(v) : (1 << 24);
-}
+// A page width or height in whole points, rounded (see ClampPagePoints).
+int PageExtent(double points) { return ClampPagePoints(std::floor(points + 0.5)); }
 
 std::unique_ptr<std::string> CopyPassword(const char *p)
 {

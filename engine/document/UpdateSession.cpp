@@ -334,7 +334,9 @@ int BeginPageEdit(WriterContext *ctx, int page)
     std::string rotateText;
     if (s->source.Resolve(s->source.InheritedValue(page, "/Rotate"), rotateText))
         ParseNumberText(rotateText, rotate);
-    int rotation = ((int(rotate) % 360) + 360) % 360;
+    // Any number may stand there; only its remainder of a full turn counts.
+    const int turns = std::isfinite(rotate) ? int(std::fmod(rotate, 360.0)) : 0;
+    int rotation = (turns % 360 + 360) % 360;
 
     PageState &p = ctx->page;
     ResetPageState(p);
