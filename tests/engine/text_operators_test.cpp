@@ -8,6 +8,7 @@
 
 #include "TextPage.h"
 #include "fonts/FontLookup.h"
+#include "ContentStream.h"
 #include "GraphicsState.h"
 #include "text/TextOperators.h"
 #include "text/TextState.h"
@@ -176,6 +177,29 @@ TEST(TextOperators, DecorationLinesAreStrokedOutsideTheTextObject)
     page.Mark();
     Show(page.ctx, "\x30\x42");
     EXPECT_EQ(page.Take().find(" S Q"), std::string::npos);
+}
+
+// At the last save level the line's own save is refused: the string is
+// still shown, without the line, and no restore ends a save of the caller.
+TEST(TextOperators, ADecorationAtTheLastSaveLevelWritesNoUnmatchedRestore)
+{
+    Page page;
+    int t = FindFont(page.ctx, "Times-Roman", "host", 0);
+    for (int i = 1; i < kGraphicsLevels; ++i)
+        SaveGraphicsState(page.ctx);
+    ASSERT_EQ(page.ctx->stateLevel, kGraphicsLevels - 1);
+    SetFont(page.ctx, t, 10);
+    SetTextPos(page.ctx, 100, 200);
+    SetUnderline(page.ctx, 1);
+    page.Mark();
+    textpage::Errors().clear();
+    Show(page.ctx, "AB");
+    const std::string shown = page.Take();
+    EXPECT_EQ(shown.find('Q'), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" w "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("(AB)Tj"), std::string::npos) << shown;
+    EXPECT_EQ(page.ctx->stateLevel, kGraphicsLevels - 1);
+    EXPECT_EQ(textpage::Errors().size(), 1u);
 }
 
 TEST(TextOperators, ParametersReachTheTextState)

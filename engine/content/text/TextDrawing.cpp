@@ -14,7 +14,13 @@ void StrokeDecoration(WriterContext *ctx, float width, float x1, float x2, float
     // Paths cannot be drawn inside a text object; SaveGraphicsState closes
     // it. Cap and dash are set so the line is solid and ends at the
     // string's ends whatever the content around it chose.
+    // With every save level in use the save is refused (and reported):
+    // the line is left out, so the restore does not end the caller's save
+    // and its width and dash do not leak into the caller's state.
+    const int level = ctx->stateLevel;
     SaveGraphicsState(ctx);
+    if (ctx->stateLevel != level + 1)
+        return;
     SetLineWidth(ctx, width);
     SetLineCap(ctx, 0);
     SetDash(ctx, 0, 0);
