@@ -337,6 +337,7 @@ void FreeDocumentTables(WriterContext *ctx)
         for (int32_t i = 0; i < ctx->sourceFileCapacity; ++i) {
             WriterFree(ctx, ctx->sourceFiles[i].fileName);
             WriterFree(ctx, ctx->sourceFiles[i].objectMap);
+            WriterFree(ctx, ctx->sourceFiles[i].copiedPages);
         }
     }
     FreeTable(ctx, ctx->sourceFiles);

@@ -119,6 +119,11 @@ struct SourceFileEntry {
     int32_t *objectMap;           // owned, mapCapacity entries
     int32_t mapCapacity;
     int32_t mapFilled;            // entries set to -1 so far
+    // Source page objects copied into this output, in copy order (owned):
+    // what a copied catalog's destinations may point at.
+    int32_t *copiedPages;
+    int32_t copiedPageCount;
+    int32_t copiedPageCapacity;
 };
 
 // A page box; `set` is 1 once any coordinate was given.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +100,59 @@ TEST(PageCopy, ReferencesResolveWithTheirGeneration)
     EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Courier"), std::string::npos) << fonts;
     EXPECT_NE(testkit::PdfText(out, 1).find("Generation one"), std::string::npos);
+}
+
+// Named destinations as poppler lists them: name -> page number.
+std::map<std::string, int> NamedDests(const std::string &path)
+{
+    std::map<std::string, int> out;
+    std::istringstream lines(testkit::Run({"pdfinfo", "-dests", path}).out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t quote = line.find('"');
+        int page = 0;
+        if (quote != std::string::npos && std::sscanf(line.c_str(), "%d", &page) == 1)
+            out[line.substr(quote + 1, line.rfind('"') - quote - 1)] = page;
+    }
+    return out;
+}
+
+// An output keeps the named destinations (name tree and catalog /Dests)
+// of its own pages, numbered as its pages are, in a tree readers accept;
+// the rest of the catalog's /Names stays; a link to a destination on
+// another copied page still finds it. Outputs of one source, one after
+// the other, as the split job makes them.
+TEST(PageCopy, NamedDestinationsOfTheOutputsPages)
+{
+    testkit::TempDir dir;
+    const std::string path = testkit::FixturePath("src-dests.pdf");
+    const std::map<std::string, int> all = NamedDests(path);
+    ASSERT_EQ(all.size(), 154u);
+    PdfDocument source;
+    ASSERT_EQ(source.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+    const std::vector<std::vector<int>> cases = {{1}, {2}, {3, 1}, {1, 2, 3}, {2, 3}, {1}};
+    int i = 0;
+    for (const std::vector<int> &pages : cases) {
+        SCOPED_TRACE(i);
+        const std::string out = dir.file("dests" + std::to_string(i++) + ".pdf");
+        ASSERT_TRUE(WriteOutput(source, pages, out, {307}));
+        const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
+        EXPECT_TRUE(check.ok) << check.output;
+        std::map<std::string, int> expected;
+        for (const auto &[name, page] : all)
+            for (size_t k = 0; k < pages.size(); ++k)
+                if (pages[k] == page)
+                    expected[name] = int(k) + 1;
+        EXPECT_EQ(NamedDests(out), expected);
+        EXPECT_NE(testkit::Run({"pdfinfo", "-js", out}).out.find("app.alert(1);"), std::string::npos);
+        const std::string bytes = testkit::ReadFile(out);
+        EXPECT_EQ(bytes.find("(nowhere)"), std::string::npos);
+        // The link on source page 1 names "p2top", which is kept with page 2.
+        const bool link = std::find(pages.begin(), pages.end(), 1) != pages.end();
+        EXPECT_EQ(bytes.find("/Dest (p2top)") != std::string::npos, link);
+        for (size_t k = 0; k < pages.size(); ++k)
+            EXPECT_EQ(testkit::CompareRenders(path, pages[k], out, int(k) + 1, 40), "");
+    }
 }
 
 // The same with the owner password, and a rebuilt cross-reference.

@@ -243,6 +243,12 @@ void ObjectWriter::Compile(const SourceValue &value, CompiledValue *out)
 void ObjectWriter::WriteCompiled(int32_t id, const CompiledValue &compiled)
 {
     BeginObject(id);
+    Compiled(compiled);
+    EndObject();
+}
+
+void ObjectWriter::Compiled(const CompiledValue &compiled)
+{
     size_t from = 0;
     for (const CompiledValue::Ref &r : compiled.refs) {
         buffer_.append(compiled.text, from, r.at - from);
@@ -258,12 +264,12 @@ void ObjectWriter::WriteCompiled(int32_t id, const CompiledValue &compiled)
             Flush();
     }
     buffer_.append(compiled.text, from, std::string::npos);
-    EndObject();
 }
 
 std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,
-                                        int32_t objectId)
+                                        int32_t objectId, const Replacer &replace)
 {
+    std::string replacement;
     Flush();
     toText_ = true;
     textObjectId_ = objectId;
@@ -273,7 +279,10 @@ std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::fun
             continue;
         buffer_ += ' ';
         Key(e.key);
-        Value(e.value, 1);
+        if (replace && replace(e.key, &replacement))
+            buffer_ += replacement;
+        else
+            Value(e.value, 1);
     }
     buffer_ += " >>";
     toText_ = false;

@@ -47,12 +47,16 @@ public:
     // The same bytes WriteObject writes for the compiled value: its
     // references are handed to the mapper in the same order.
     void WriteCompiled(int32_t id, const CompiledValue &compiled);
+    // The compiled value alone, inside an object in progress.
+    void Compiled(const CompiledValue &compiled);
     // The text of a dictionary "<< ... >>", without a key that `skip`
     // rejects, for the catalog (written later by the writer). In an
     // encrypted output its strings are encrypted for object `objectId`,
     // the id it will be written under.
+    // `replace` may give the value text of a key instead of its own.
+    using Replacer = std::function<bool(std::string_view key, std::string *value)>;
     std::string DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,
-                               int32_t objectId = 0);
+                               int32_t objectId = 0, const Replacer &replace = nullptr);
 
     // Entries of a dictionary in progress, for callers that assemble one.
     void Raw(std::string_view text) { buffer_.append(text); }

@@ -10,6 +10,7 @@
 #include "Objects.h"
 #include "OutputBuffer.h"
 #include "WriterInternal.h"
+#include "copier/NamedDestinations.h"
 #include "copier/ObjectWriter.h"
 #include "reader/ReaderDocument.h"
 
@@ -48,7 +49,24 @@ struct CompiledObjects : ReaderDocument::CopierState {
     std::vector<uint8_t> written;   // 1 once written into an output, by number
     std::vector<std::unique_ptr<CompiledValue>> compiled;   // by number
     size_t bytes = 0;
+    std::unique_ptr<SourceDestinations> dests;   // read by the first catalog copy
 };
+
+// Notes page `num` of the current source as copied into the output.
+bool NoteCopiedPage(WriterContext *ctx, SourceFileEntry *e, int num)
+{
+    if (e->copiedPageCount >= e->copiedPageCapacity) {
+        void *table = e->copiedPages;
+        const int32_t capacity = std::max<int32_t>(16, e->copiedPageCapacity * 2);
+        if (!GrowArray(ctx, &table, sizeof(int32_t), size_t(e->copiedPageCapacity), size_t(capacity),
+                       "copied pages"))
+            return false;
+        e->copiedPages = static_cast<int32_t *>(table);
+        e->copiedPageCapacity = capacity;
+    }
+    e->copiedPages[e->copiedPageCount++] = num;
+    return true;
+}
 
 // One copy: the queue of source objects reserved but not written yet.
 class CopyWalk {
@@ -133,6 +151,7 @@ private:
         int num, gen;
         int32_t id;
     };
+public:
     CompiledObjects *Store()
     {
         auto *store = dynamic_cast<CompiledObjects *>(source_.copierState.get());
@@ -146,6 +165,8 @@ private:
         }
         return store;
     }
+
+private:
     WriterContext *ctx_;
     const ReaderDocument &source_;
     int pageNum_;
@@ -307,7 +328,7 @@ int PageCopier::ImportPage(WriterContext *ctx, const ReaderDocument &source, int
     if (mapped && pageId <= ctx->lastObjectId && ctx->objectOffsets && ctx->objectOffsets[pageId] > 0)
         pageId = AllocObjectId(ctx);
     const int32_t parentId = pageId > 0 ? AddPageObject(ctx, pageId) : 0;
-    if (parentId <= 0)
+    if (parentId <= 0 || !NoteCopiedPage(ctx, CurrentEntry(ctx), num))
         return 0;
 
     CopyWalk walk(ctx, source, num);
@@ -395,12 +416,32 @@ int PageCopier::CopyCatalog(WriterContext *ctx, const ReaderDocument &source)
     CopyWalk walk(ctx, source, -1);
     if (!ctx->catalog.copiedCatalogId)
         ctx->catalog.copiedCatalogId = AllocObjectId(ctx);
-    const std::string text = walk.Writer().DictionaryText(root, [&opt](std::string_view key) {
-        return key == "Pages" || (key == "Outlines" && !opt.outlines) || (key == "Threads" && !opt.threads) ||
-               (key == "AcroForm" && !opt.acroForm) || (key == "Metadata" && !opt.metadata) ||
-               (key == "ViewerPreferences" && !opt.viewerPreferences) ||
-               (key == "StructTreeRoot" && !opt.structTreeRoot);
-    }, ctx->catalog.copiedCatalogId);
+    // Named destinations: only those of the output's pages.
+    CompiledObjects *store = walk.Store();
+    if (!store->dests)
+        store->dests = ReadDestinations(source, walk.Writer());
+    const CatalogDestinations dests =
+        WriteDestinations(ctx, source, *store->dests, *CurrentEntry(ctx), walk.Writer());
+    const auto reference = [ctx](int32_t id) { return std::to_string(ObjectNumber(ctx, id)) + " 0 R"; };
+    const std::string text = walk.Writer().DictionaryText(
+        root,
+        [&opt, &dests](std::string_view key) {
+            return key == "Pages" || (key == "Outlines" && !opt.outlines) || (key == "Threads" && !opt.threads) ||
+                   (key == "AcroForm" && !opt.acroForm) || (key == "Metadata" && !opt.metadata) ||
+                   (key == "ViewerPreferences" && !opt.viewerPreferences) ||
+                   (key == "StructTreeRoot" && !opt.structTreeRoot) ||
+                   (key == "Names" && dests.names && !dests.namesId) ||
+                   (key == "Dests" && dests.dests && !dests.destsId);
+        },
+        ctx->catalog.copiedCatalogId,
+        [&](std::string_view key, std::string *value) {
+            const int32_t id = key == "Names" && dests.names ? dests.namesId
+                               : key == "Dests" && dests.dests ? dests.destsId
+                                                               : 0;
+            if (id > 0)
+                *value = reference(id);
+            return id > 0;
+        });
     walk.Drain();
     char *copy = static_cast<char *>(WriterAlloc(ctx, text.size() + 1, "copied catalog"));
     if (!copy)
