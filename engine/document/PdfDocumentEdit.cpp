@@ -237,6 +237,9 @@ int PdfDocument::MakeRewrittenCopy()
         steps.Page(i);
     }
     t->CopyCatalog(this);
+    // The copy takes the source's place: it keeps every Info key of the
+    // source, not only those an output of some pages is given.
+    FillInfoSlots(t->Writer(), *reader_, true, true);
     if (progress_)
         *progress_ = 51;
     if (t->Close() != 1)

@@ -15,6 +15,7 @@
 #include "FileSizeLimit.h"
 #include "GraphicsState.h"
 #include "PdfDocument.h"
+#include "SimplePdf.h"
 #include "SourceVariants.h"
 #include "TextStamp.h"
 #include "TestKit.h"
@@ -501,6 +502,40 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     EXPECT_EQ(3, testkit::PageCount(path));
     for (int page = 1; page <= 2; page++)
         EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-objstm.pdf"), page, path, page, 72));
+}
+
+// A source with object streams is replaced by a rewritten copy: every key
+// of its Info dictionary comes along, the nine standard ones and the
+// source's own, UTF-16 text included.
+TEST(PageEdit, ARewrittenCopyKeepsEveryInfoKey)
+{
+    testkit::TempDir dir;
+    testkit::SimplePdfOptions o;
+    o.pages = 2;
+    // The fixture's Info dictionary text goes after /Title.
+    o.title = "(Report) /Author (Me) /Client (Acme Ltd) /Revision (7) /Place <FEFF7B2C4E0000200041>";
+    const std::string plain = dir.file("plain.pdf"), path = dir.file("packed.pdf");
+    ASSERT_TRUE(testkit::WriteFile(plain, testkit::MakeSimplePdf(o)));
+    ASSERT_EQ(0, testkit::Run({"qpdf", "--object-streams=generate", plain, path}).exitCode);
+    {
+        PdfDocument doc;
+        ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
+        ASSERT_TRUE(doc.Reader()->NeedsRewrite());
+        TextStamp stamp;
+        stamp.fontName = "Times-Roman";
+        stamp.text = "x";
+        stamp.fontSize = 12;
+        StampCanvas canvas;
+        canvas.AddText(&stamp);
+        EXPECT_EQ(1, doc.Add(&canvas, 1, 1));
+        canvas.FreeDrawList();
+        EXPECT_EQ(1, doc.Close());
+    }
+    EXPECT_EQ(std::string::npos, testkit::ReadFile(path).find("/ObjStm"));
+    testkit::CommandResult info = testkit::Run({"pdfinfo", "-custom", path});
+    for (const char *line : {"Title:           Report", "Author:          Me", "Client:          Acme Ltd",
+                             "Revision:        7", "Place:           \u7b2c\u4e00 A"})
+        EXPECT_NE(std::string::npos, info.out.find(line)) << line << "\n" << info.out;
 }
 
 TEST(PageEdit, ACopyWhoseUpdateFailsNeverReplacesTheSource)

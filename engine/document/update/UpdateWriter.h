@@ -34,8 +34,9 @@ int AppendTouchedUpdate(WriterContext *ctx, const ReaderDocument &source);
 // The Info values of a source as the Info slots hold them (8-bit text up
 // to its first NUL, or UTF-16BE after FE FF ended by two NULs).
 std::string InfoSlotText(const std::string &bytes);
-// Fills the Info slots of ctx from the source's Info dictionary; with
+// Fills the Info slots of ctx from the source's Info dictionary: its nine
+// standard keys, or with everyKey every key whose value is a text; with
 // onlyEmpty, a slot that already holds a value keeps it.
-void FillInfoSlots(WriterContext *ctx, const ReaderDocument &source, bool onlyEmpty);
+void FillInfoSlots(WriterContext *ctx, const ReaderDocument &source, bool onlyEmpty, bool everyKey = false);
 
 }  // namespace tolvane

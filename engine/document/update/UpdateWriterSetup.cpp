@@ -38,25 +38,37 @@ std::string InfoSlotText(const std::string &bytes)
     return std::string(bytes.c_str());
 }
 
+namespace {
+
+void FillInfoSlot(WriterContext *ctx, const std::string &key, const SourceValue *v, bool onlyEmpty)
+{
+    if (!v || v->kind != SourceValue::kString)
+        return;
+    if (onlyEmpty) {
+        const char *old = GetInfoValue(ctx, key.c_str());
+        if (old && *old)
+            return;
+    }
+    const std::string text = InfoSlotText(v->bytes);
+    SetInfoValue(ctx, key.c_str(), text.c_str());
+}
+
+}  // namespace
+
 // Fills the Info slots of `ctx` from the source's Info dictionary; with
 // onlyEmpty, slots that hold a value keep it.
-void FillInfoSlots(WriterContext *ctx, const ReaderDocument &source, bool onlyEmpty)
+void FillInfoSlots(WriterContext *ctx, const ReaderDocument &source, bool onlyEmpty, bool everyKey)
 {
     const SourceValue info = source.Info();
     if (info.kind != SourceValue::kDict)
         return;
-    for (const char *key : kInfoKeys) {
-        const SourceValue *v = info.Find(key);
-        if (!v || v->kind != SourceValue::kString)
-            continue;
-        if (onlyEmpty) {
-            const char *old = GetInfoValue(ctx, key);
-            if (old && *old)
-                continue;
-        }
-        const std::string text = InfoSlotText(v->bytes);
-        SetInfoValue(ctx, key, text.c_str());
+    if (everyKey) {
+        for (const SourceEntry &e : info.entries)
+            FillInfoSlot(ctx, e.key, &e.value, onlyEmpty);
+        return;
     }
+    for (const char *key : kInfoKeys)
+        FillInfoSlot(ctx, key, info.Find(key), onlyEmpty);
 }
 
 WriterContext *CreateUpdateWriter(const ReaderDocument &source, int *progress)
