@@ -75,7 +75,10 @@ public:
     void SetRgbColor(double r, double g, double b) override {
         ::SetColor(ctx_, "both", "rgb", float(r), float(g), float(b), 0);
     }
-    void SetTextRendering(int mode) override { SetParameterValue(ctx_, "textrendering", float(mode)); }
+    void SetTextRendering(int mode) override {
+        char name[16];
+        if (CopyTextRenderingName(name, sizeof name)) SetParameterValue(ctx_, name, float(mode));
+    }
     void SetTextPos(double x, double y) override { ::SetTextPos(ctx_, float(x), float(y)); }
     void Show(const std::string &text) override { ::Show(ctx_, text.c_str()); }
     void NextLine() override { ::ContinueText(ctx_, ""); }

@@ -93,6 +93,17 @@ void PlaceStampText(const TextStamp &stamp, const StampPage &page, const Placeme
 
 }  // namespace
 
+int CopyTextRenderingName(char *buffer, std::size_t size) {
+    static const char kName[] = "textrendering";
+    if (!buffer || size == 0) return 0;
+    if (size < sizeof kName) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, kName, sizeof kName);
+    return 1;
+}
+
 int RenderTextStamp(const TextStamp &stamp, const StampPage &page, const StampMacroInputs &macros,
                     StampDrawTarget &target) {
     const std::size_t capacity = (stamp.text ? std::strlen(stamp.text) : 0) + kStampMacroSlack;

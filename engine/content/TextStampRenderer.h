@@ -9,6 +9,7 @@
 // the placement arithmetic is checked without a font table.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "StampMacros.h"
@@ -71,3 +72,8 @@ struct StampPage {
 // the font is not found (nothing is drawn then).
 int RenderTextStamp(const TextStamp &stamp, const StampPage &page, const StampMacroInputs &macros,
                     StampDrawTarget &target);
+
+// Writes the name of the parameter that switches outline text,
+// "textrendering", and its NUL into buffer. Returns 1, or 0 when the
+// buffer of `size` bytes cannot hold them (it then holds "" when size > 0).
+int CopyTextRenderingName(char *buffer, std::size_t size);

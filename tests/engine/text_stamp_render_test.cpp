@@ -3,6 +3,8 @@
 // stream flag can be checked call by call.
 #include "TextStampRenderer.h"
 
+#include "Parameters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -220,6 +222,28 @@ TEST(TextStampRender, DegenerateStampsNeverFailHard) {
     s.x = s.y = 2147483647;  // a corner at the far end
     Draw(s, Page(0), &rc);
     EXPECT_EQ(rc, 1);
+}
+
+// The outline switch is named by a parameter the table knows; a buffer
+// too small for the name and its NUL gets none of it.
+TEST(TextStampRender, CopyTextRenderingNameFitsOrWritesNothing) {
+    struct Case {
+        std::size_t size;
+        int rc;
+        const char *text;
+    } cases[] = {{64, 1, "textrendering"}, {14, 1, "textrendering"}, {13, 0, ""}, {1, 0, ""}};
+    for (const Case &c : cases) {
+        std::string buffer(c.size, 'x');
+        EXPECT_EQ(c.rc, CopyTextRenderingName(buffer.data(), c.size)) << c.size;
+        EXPECT_STREQ(c.text, buffer.c_str()) << c.size;
+    }
+    char untouched = 'x';
+    EXPECT_EQ(0, CopyTextRenderingName(&untouched, 0));
+    EXPECT_EQ('x', untouched);
+    EXPECT_EQ(0, CopyTextRenderingName(nullptr, 64));
+    char name[16];
+    ASSERT_EQ(1, CopyTextRenderingName(name, sizeof name));
+    EXPECT_GE(FindParameter(name), 0);
 }
 
 }  // namespace
