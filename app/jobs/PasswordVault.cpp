@@ -134,12 +134,17 @@ std::optional<std::string> PasswordVault::Protect(const std::string &password) c
     return kPrefix + ToHex(std::string(reinterpret_cast<char *>(nonce), sizeof nonce) + cipher);
 }
 
+bool PasswordVault::IsProtectedForm(const std::string &stored)
+{
+    return stored.compare(0, sizeof kPrefix - 1, kPrefix) == 0;
+}
+
 std::optional<std::string> PasswordVault::Unprotect(const std::string &stored) const
 {
     if (stored.empty())
         return std::string();
     const size_t prefixLen = sizeof kPrefix - 1;
-    if (stored.compare(0, prefixLen, kPrefix) != 0)
+    if (!IsProtectedForm(stored))
         return std::nullopt;
     auto blob = FromHex(stored.substr(prefixLen));
     if (!blob || blob->size() < kNonceSize + kTagSize)

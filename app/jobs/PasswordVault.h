@@ -21,6 +21,10 @@ public:
     // The password of a stored value; "" for an empty value; nullopt when
     // it doesn't decrypt.
     std::optional<std::string> Unprotect(const std::string &stored) const;
+    // True when a stored value has the protected form (whether or not it
+    // decrypts); any other value was written in the clear, by hand or by
+    // an earlier version, and is the password itself.
+    static bool IsProtectedForm(const std::string &stored);
 
     std::string KeyPath() const;
 

@@ -41,6 +41,13 @@ template <class F> bool Profile::Update(F change) const
     if (!ReadIniFile(path_, doc))
         return false;
     change(doc);
+    // A password found in the clear goes back protected with the first
+    // save. Should protecting fail it stays as it was: dropping it would
+    // lose the user's password, and it is no more exposed than before.
+    const std::string stored = doc.GetString(kMainSection, "g_pass", "");
+    if (!stored.empty() && !PasswordVault::IsProtectedForm(stored))
+        if (auto protectedForm = PasswordVault(folders_.DataFolder()).Protect(stored))
+            doc.SetString(kMainSection, "g_pass", *protectedForm);
     return CreatePathDirectories(path_, 0700) && SaveIniFile(path_, doc);
 }
 
@@ -171,6 +178,8 @@ bool Profile::SaveDocInfo(const char *section, const DocInfoSettings &d) const
 std::string Profile::LoadPassword() const
 {
     std::string stored = ProfileGetString(path_, kMainSection, "g_pass", "");
+    if (!PasswordVault::IsProtectedForm(stored))
+        return stored;
     return PasswordVault(folders_.DataFolder()).Unprotect(stored).value_or(std::string());
 }
 

@@ -81,8 +81,10 @@ public:
     bool SaveDocInfo(const char *section, const DocInfoSettings &d) const;
 
     // The remembered password ("" when none, or when the stored value
-    // doesn't decrypt). Saving stores only its protected form; false when
-    // it can't be protected, and then nothing is stored.
+    // doesn't decrypt; a value stored in the clear is the password
+    // itself, and every save of the file protects it). Saving stores only
+    // its protected form; false when it can't be protected, and then
+    // nothing is stored.
     std::string LoadPassword() const;
     bool SavePassword(const std::string &password) const;
 

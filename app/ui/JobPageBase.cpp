@@ -5,6 +5,7 @@
 #include "AppNames.h"
 #include "InfoDlg.h"
 #include "JobBusyEvent.h"
+#include "PageListValidator.h"
 #include "PasswordDlg.h"
 #include "PdfDocument.h"
 #include "SafeOpen.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -137,8 +137,8 @@ void CJobPageBase::InitCommonControls(const std::vector<int> &modeRadios)
     OnClicked(1003, [this] { OnInformation(); });
     OnClicked(1032, [this] { OnOpenOutput(); });
     OnClicked(m_actionId, [this] { OnAction(); });
-    if (QWidget *list = GetDlgItem(1035))
-        list->installEventFilter(this);
+    if (auto *list = qobject_cast<QLineEdit *>(GetDlgItem(1035)))
+        list->setValidator(new CPageListValidator(list));
 }
 
 void CJobPageBase::LoadSettings()
@@ -265,21 +265,6 @@ void CJobPageBase::OnOpenOutput()
     // Only an existing folder or PDF file, as a local path: the box's text
     // is never handed on as a command or an address.
     OpenLocalPath(m_services, GetItemText(1029));
-}
-
-bool CJobPageBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == GetDlgItem(1035) && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const int k = key->key();
-        const bool allowed = k == Qt::Key_Backspace || k == Qt::Key_Delete || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
-                             k == Qt::Key_Comma || k == Qt::Key_Minus ||
-                             // Focus still moves on with Tab.
-                             k == Qt::Key_Tab || k == Qt::Key_Backtab;
-        if ((key->modifiers() & Qt::ShiftModifier && k != Qt::Key_Backtab) || !allowed)
-            return true;
-    }
-    return CPageBase::eventFilter(watched, event);
 }
 
 void CJobPageBase::OnAction()

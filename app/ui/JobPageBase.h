@@ -1,6 +1,6 @@
 // What the Split and Delete pages share: choosing and probing the source
 // (with the password prompt), the Watermark and Information buttons, the
-// "Open" button, the page-list key filter, and running one job at a time
+// "Open" button, the page-list box's filter, and running one job at a time
 // on a worker thread while the page shows its busy state.
 //
 // Threads: everything here runs on the UI thread except the job itself.
@@ -94,9 +94,6 @@ protected:
     void OnMode();
     void OnAction();
     void OnShowWindow(bool show) override;
-
-    // The key filter of the page-list box 1035.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void Warn(const QString &text);
     // Turns a text into what the engine takes: the bytes of the local

@@ -6,8 +6,10 @@
 #include "ScriptedServices.h"
 #include "SplitPage.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <atomic>
@@ -164,7 +166,7 @@ private slots:
         QTest::newRow("one-page source") << 1 << 1027 << "10" << "5" << QStringList{"src_0001.pdf"} << QList<int>{1}
                                          << QStringList{};
         QTest::newRow("bad list writes nothing and says so")
-            << 3 << 1027 << "10" << "2-x" << QStringList{} << QList<int>{}
+            << 3 << 1027 << "10" << "1-2-3" << QStringList{} << QList<int>{}
             << QStringList{QString::fromStdString(tolvane::SplitJob::NoPageReason())};
     }
     void splitsInEachMode()
@@ -322,19 +324,54 @@ private slots:
         QCOMPARE(FilesIn(out).size(), 6);
     }
 
-    void pageListBoxTakesOnlyListCharacters()
+    void pageListBoxFiltersTheTextNotTheKeys_data()
     {
+        // Each step: "t:TEXT" types, "s:C" presses Shift with the key that
+        // gives C (as on layouts whose digits need Shift), "k:NAME" an
+        // editing key, "p:TEXT" pastes TEXT from the clipboard.
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("typing keeps list characters") << QStringList{"t:1,5-7a b;9"} << "1,5-79";
+        QTest::newRow("digits typed with Shift") << QStringList{"s:1", "s:,", "s:2", "s:!"} << "1,2";
+        QTest::newRow("backspace and delete") << QStringList{"t:123", "k:Backspace", "k:Home", "k:Delete"} << "2";
+        QTest::newRow("arrows mend a slip") << QStringList{"t:1,3", "k:Left", "k:Left", "t:2"} << "12,3";
+        QTest::newRow("home and end") << QStringList{"t:5", "k:Home", "t:4-", "k:End", "t:,9"} << "4-5,9";
+        QTest::newRow("select all replaces") << QStringList{"t:1,2", "k:SelectAll", "t:7"} << "7";
+        QTest::newRow("paste is filtered") << QStringList{"t:1,", "p: 3 - 5, page 9\n"} << "1,3-5,9";
+        QTest::newRow("paste in the middle") << QStringList{"t:1,9", "k:Left", "p:x4-"} << "1,4-9";
+    }
+    void pageListBoxFiltersTheTextNotTheKeys()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, text);
         TempProfile tp;
         ScriptedServices services;
         CSplitPage page(services, tp.profile);
         Click(page, 1027);
         QLineEdit *list = Edit(page, 1035);
         list->clear();
-        QTest::keyClicks(list, QStringLiteral("1,5-7a b;9"));
-        QCOMPARE(list->text(), QStringLiteral("1,5-79"));
-        QTest::keyClick(list, Qt::Key_1, Qt::ShiftModifier);
-        QTest::keyClick(list, Qt::Key_Backspace);
-        QCOMPARE(list->text(), QStringLiteral("1,5-7"));
+        for (const QString &step : steps) {
+            const QString arg = step.mid(2);
+            if (step.startsWith(u't')) {
+                QTest::keyClicks(list, arg);
+            } else if (step.startsWith(u's')) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::ShiftModifier, arg);
+                QApplication::sendEvent(list, &press);
+            } else if (step.startsWith(u'p')) {
+                QGuiApplication::clipboard()->setText(arg);
+                QTest::keySequence(list, QKeySequence::Paste);
+            } else if (arg == "SelectAll") {
+                QTest::keySequence(list, QKeySequence::SelectAll);
+            } else {
+                const Qt::Key key = arg == "Backspace" ? Qt::Key_Backspace
+                                    : arg == "Delete"  ? Qt::Key_Delete
+                                    : arg == "Left"    ? Qt::Key_Left
+                                    : arg == "Home"    ? Qt::Key_Home
+                                                       : Qt::Key_End;
+                QTest::keyClick(list, key);
+            }
+        }
+        QCOMPARE(list->text(), text);
     }
 
     void modeEnablesItsBox()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -211,8 +212,7 @@ TEST(Profile, AStoredValueThatDoesNotDecryptIsNoPassword)
 
     std::string flipped = stored;
     flipped.back() = flipped.back() == '0' ? '1' : '0';
-    for (const std::string &bad : {std::string("hunter2"), flipped, stored.substr(0, stored.size() - 2),
-                                   std::string("tvp1:zz")}) {
+    for (const std::string &bad : {flipped, stored.substr(0, stored.size() - 2), std::string("tvp1:zz")}) {
         ASSERT_TRUE(ProfileWriteString(p.Path(), kMainSection, "g_pass", bad));
         EXPECT_EQ(p.LoadPassword(), "") << bad;
     }
@@ -226,6 +226,32 @@ TEST(Profile, AStoredValueThatDoesNotDecryptIsNoPassword)
     ASSERT_TRUE(p.SavePassword("again"));
     chmod(PasswordVault(user.DataFolder()).KeyPath().c_str(), 0644);
     EXPECT_EQ(p.LoadPassword(), "");
+}
+
+TEST(Profile, APlainStoredPasswordIsThePasswordAndTheNextSaveProtectsIt)
+{
+    const struct {
+        const char *what;
+        std::function<bool(const Profile &)> save;
+    } saves[] = {
+        {"addfile", [](const Profile &p) { return p.SaveAddFile("/src/in.pdf"); }},
+        {"a page's keys", [](const Profile &p) { return p.SaveSplitPage(p.LoadSplitPage()); }},
+        {"watermark", [](const Profile &p) { return p.SaveWatermark(kDeleteSection, WatermarkSettings{}); }},
+    };
+    for (const auto &save : saves) {
+        SCOPED_TRACE(save.what);
+        testkit::TempDir dir;
+        UserFolders user = TempUser(dir);
+        Profile p(user);
+        const std::string secret = "plain Pa55, written by hand";
+        ASSERT_TRUE(ProfileWriteString(p.Path(), kMainSection, "g_pass", secret));
+        EXPECT_EQ(p.LoadPassword(), secret);
+        ASSERT_TRUE(save.save(p));
+        const std::string stored = ProfileGetString(p.Path(), kMainSection, "g_pass", "");
+        EXPECT_TRUE(PasswordVault::IsProtectedForm(stored)) << stored;
+        EXPECT_EQ(testkit::ReadFile(p.Path()).find(secret), std::string::npos);
+        EXPECT_EQ(p.LoadPassword(), secret);
+    }
 }
 
 }  // namespace
