@@ -38,15 +38,26 @@ WriterContext *NewDefaultWriterContext()
 
 WriterContext *CreateWriterContext() { return NewDefaultWriterContext(); }
 
-WriterContext *CreateWriter(const char *name, int32_t versionCode)
+static WriterContext *CreateWriterWith(int (*open)(WriterContext *, const char *), const char *name,
+                                       int32_t versionCode)
 {
     WriterContext *ctx = NewDefaultWriterContext();
     if (!ctx)
         return nullptr;
     ctx->versionCode = versionCode;
-    if (OpenOutput(ctx, name) != 1) {
+    if (open(ctx, name) != 1) {
         DeleteWriterContext(ctx);
         return nullptr;
     }
     return ctx;
+}
+
+WriterContext *CreateWriter(const char *name, int32_t versionCode)
+{
+    return CreateWriterWith(OpenOutput, name, versionCode);
+}
+
+WriterContext *CreateWriterInPlace(const char *name, int32_t versionCode)
+{
+    return CreateWriterWith(OpenOutputInPlace, name, versionCode);
 }

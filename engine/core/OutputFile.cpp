@@ -105,11 +105,24 @@ bool ReplacesNonEmptyFile(WriterContext *ctx, const char *name)
     return replaces;
 }
 
-}  // namespace
-
-int OpenOutput(WriterContext *ctx, const char *name)
+// The caller's own file, opened for writing from its start; a link is
+// refused, so nothing but the file the caller made is ever written.
+FILE *OpenInPlace(const char *name)
 {
-    if (!IsLiveContext(ctx))
+    int fd = open(name, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    FILE *file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0 ? fdopen(fd, "w+b") : nullptr;
+    if (!file)
+        close(fd);
+    return file;
+}
+
+int OpenOutputFile(WriterContext *ctx, const char *name, bool inPlace)
+{
+    // In place needs a file: memory or standard output is no such file.
+    if (!IsLiveContext(ctx) || (inPlace && (!name || !*name)))
         return -1;
     CheckScope(ctx, kScopeNone, "OpenOutput");
     if (CurrentScope(ctx) != kScopeNone)
@@ -128,7 +141,9 @@ int OpenOutput(WriterContext *ctx, const char *name)
 
     FILE *file = nullptr;
     char *tempName = nullptr;
-    if (std::strcmp(name, "-") == 0) {
+    if (inPlace) {
+        file = OpenInPlace(name);
+    } else if (std::strcmp(name, "-") == 0) {
         file = stdout;  // binary already: Linux has no text mode
     } else {
         struct stat target;
@@ -164,6 +179,18 @@ int OpenOutput(WriterContext *ctx, const char *name)
     ctx->tellFn = FileTell;
     WriteHeader(ctx);
     return 1;
+}
+
+}  // namespace
+
+int OpenOutput(WriterContext *ctx, const char *name)
+{
+    return OpenOutputFile(ctx, name, false);
+}
+
+int OpenOutputInPlace(WriterContext *ctx, const char *name)
+{
+    return OpenOutputFile(ctx, name, true);
 }
 
 void CloseOutputFile(WriterContext *ctx)

@@ -84,11 +84,21 @@ void PdfDocument::ResetFields()
 
 int PdfDocument::Create(const char *path, int versionCode)
 {
+    return CreateWith(CreateWriter, path, versionCode);
+}
+
+int PdfDocument::CreateInPlace(const char *path, int versionCode)
+{
+    return CreateWith(CreateWriterInPlace, path, versionCode);
+}
+
+int PdfDocument::CreateWith(WriterContext *(*create)(const char *, int32_t), const char *path, int versionCode)
+{
     if (!path || !*path || mode_ != kIdle)
         return 0;
     if (versionCode < 10 || versionCode > 18)
         versionCode = 14;
-    WriterContext *ctx = CreateWriter(path, versionCode);
+    WriterContext *ctx = create(path, versionCode);
     if (!ctx)
         return 0;
     ctx_ = ctx;

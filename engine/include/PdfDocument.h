@@ -70,6 +70,12 @@ public:
     // pages need more). Returns 1, or 0 for a NULL/empty path, a document that
     // is not idle, or a file that cannot be created.
     int Create(const char *path, int versionCode);
+    // The same, written straight into `path`: an existing regular file the
+    // caller made for this output and owns (its own temporary file). The
+    // engine makes no temporary file of its own and renames nothing; after
+    // Close the file holds what was written, and the caller keeps it only
+    // when Close returned 1. Returns 0 also when `path` is not such a file.
+    int CreateInPlace(const char *path, int versionCode);
 
     // Opens a source. Either password may be NULL. `progress`, when given,
     // receives progress values while the file opens (3, 5, 7, ...).
@@ -186,6 +192,7 @@ private:
     // The encryption options (177, 313), in the security handler's files.
     int SetSecurityOption(int code, intptr_t value, int flags, const char *text1, const char *text2);
     int FinishOpen(std::unique_ptr<tolvane::ReaderDocument> reader, int *progress);
+    int CreateWith(WriterContext *(*create)(const char *, int32_t), const char *path, int versionCode);
     void ResetFields();
 
     int mode_ = kIdle;

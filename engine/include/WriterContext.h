@@ -319,9 +319,19 @@ void DeleteWriterContext(WriterContext *ctx);
 // close). A named regular file is written beside the target and renamed
 // over it only when the document is closed successfully. 1 or -1.
 int OpenOutput(WriterContext *ctx, const char *name);
-// NewDefaultWriterContext + the version code + OpenOutput; NULL (and no
-// context left behind) when the output cannot be opened.
+// Opens a new document written straight into `name`, an existing regular
+// file that the caller made for it and owns (a temporary file of its
+// own, which it puts in place itself): no temporary file and no rename
+// here, and no sync. At the close the file holds what was written,
+// complete or not; the caller decides from CloseWriterDocument's result
+// what becomes of it. 1, or -1 (also for a name that is not an existing
+// regular file, or a symbolic link).
+int OpenOutputInPlace(WriterContext *ctx, const char *name);
+// NewDefaultWriterContext + the version code + OpenOutput (or
+// OpenOutputInPlace); NULL (and no context left behind) when the output
+// cannot be opened.
 WriterContext *CreateWriter(const char *name, int32_t versionCode);
+WriterContext *CreateWriterInPlace(const char *name, int32_t versionCode);
 
 // Ends the document by its close mode, writes everything out, closes the
 // file and returns to "no document". 1 when every byte reached the output,

@@ -68,6 +68,44 @@ TEST(WriterOutput, ALinkStaysALinkAndItsFileIsReplaced)
     EXPECT_EQ((std::vector<std::string>{"link.pdf", "real.pdf"}), testkit::FilesIn(dir.path()));
 }
 
+ino_t InodeOf(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(WriterOutput, InPlaceWritesTheCallersOwnFileAndNothingBesideIt)
+{
+    testkit::TempDir dir;
+    std::string own = dir.file("own.tmp");
+    ASSERT_TRUE(testkit::WriteFile(own, "reserved by the caller, longer than nothing"));
+    const ino_t inode = InodeOf(own);
+
+    WriterContext *ctx = CreateWriterInPlace(own.c_str(), 14);
+    ASSERT_NE(nullptr, ctx);
+    OnePage(ctx);
+    EXPECT_EQ(1, CloseWriterContext(ctx));
+    EXPECT_EQ(inode, InodeOf(own)) << "written into, not replaced by a rename";
+    EXPECT_TRUE(testkit::CheckWithQpdf(own).ok);
+    EXPECT_EQ(std::vector<std::string>{"own.tmp"}, testkit::FilesIn(dir.path()));
+
+    // A failed write is the caller's to judge: the file stays, the close says so.
+    ctx = CreateWriterInPlace(own.c_str(), 14);
+    ASSERT_NE(nullptr, ctx);
+    ctx->writeFn = ShortWrite;
+    OnePage(ctx);
+    EXPECT_EQ(-1, CloseWriterContext(ctx));
+    EXPECT_EQ(inode, InodeOf(own));
+    EXPECT_EQ(std::vector<std::string>{"own.tmp"}, testkit::FilesIn(dir.path()));
+
+    // Only an existing regular file of the caller's, never through a link.
+    std::string link = dir.file("link.tmp");
+    ASSERT_EQ(0, symlink(own.c_str(), link.c_str()));
+    for (const std::string &bad : {dir.file("missing.tmp"), link, dir.path(), std::string()})
+        EXPECT_EQ(nullptr, CreateWriterInPlace(bad.c_str(), 14)) << bad;
+    EXPECT_EQ((std::vector<std::string>{"link.tmp", "own.tmp"}), testkit::FilesIn(dir.path()));
+}
+
 TEST(WriterOutput, AFullDeviceFailsTheClose)
 {
     WriterContext *ctx = CreateWriter("/dev/full", 14);
