@@ -48,7 +48,10 @@ bool PendingOutput::Begin()
         return false;
     }
     doc_ = std::make_unique<PdfDocument>();
-    if (doc_->Create(temp_.c_str(), 14) != 1) {
+    // The engine writes into this file itself: one temporary file and one
+    // rename per output, and the watermark pass's update lands in the
+    // same file before it takes its name.
+    if (doc_->CreateInPlace(temp_.c_str(), 14) != 1) {
         Abandon();
         return false;
     }
@@ -127,10 +130,10 @@ bool PendingOutput::Commit()
     const bool replaces = stat(final_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     if (replaces)
         chmod(temp_.c_str(), st.st_mode & 07777);
-    // The engine wrote a fresh name and so didn't sync; replacing the
-    // source or an older output, the bytes must be on the disk first. A
-    // new name loses nothing in a power cut, and a sync per output would
-    // cost most of a split's time.
+    // The engine syncs nothing in place; replacing the source or an older
+    // output, the bytes must be on the disk first. A new name loses
+    // nothing in a power cut, and a sync per output would cost most of a
+    // split's time.
     if (replaces && !SyncFile(temp_)) {
         Abandon();
         return false;

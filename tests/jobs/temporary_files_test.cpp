@@ -9,6 +9,7 @@
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,47 @@ TEST(TemporaryFiles, TheNextJobRemovesWhatAKilledRunLeftBesideItsOutputs)
     EXPECT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kWritten);
     EXPECT_EQ(ListFolder(out),
               (Names{".notes.tmp", ".x.tolvane-abc123.tmp", "a.pdf.tolvane-abc123.tmp", "src_0001.pdf", "src_0002.pdf"}));
+}
+
+// What a job makes in its output folder: for each output one temporary
+// file, and one rename that gives it its name - also with the watermark
+// pass, whose update goes into that same file.
+TEST(TemporaryFiles, EachOutputIsOneTemporaryFileAndOneRename)
+{
+    testkit::TempDir dir;
+    ASSERT_TRUE(samplepdf::Write(dir.file("src.pdf"), 3));
+    const std::string out = dir.path() + "/out/";
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, out.c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+
+    SplitJobInputs in;
+    in.source = dir.file("src.pdf");
+    in.outputFolder = out;
+    in.watermark.enabled = true;
+    in.watermark.text = "MARK";
+    jobtest::RecordingSink sink;
+    ASSERT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kWritten);
+
+    Names created, moved, named;
+    alignas(inotify_event) char buf[65536];
+    ssize_t n;
+    while ((n = read(watch, buf, sizeof buf)) > 0) {
+        for (char *p = buf; p < buf + n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            const std::string name = e->len ? e->name : "";
+            (e->mask & IN_CREATE ? created : e->mask & IN_MOVED_FROM ? moved : named).push_back(name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(created.size(), 3u);
+    for (const std::string &name : created)
+        EXPECT_TRUE(IsOurTemporaryName(name)) << name;
+    EXPECT_EQ(moved, created);
+    EXPECT_EQ(named, (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
+    EXPECT_EQ(ListFolder(out), (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
 }
 
 }  // namespace
