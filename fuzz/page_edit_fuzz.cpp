@@ -11,9 +11,10 @@
 
 #include "ColorState.h"
 #include "GraphicsState.h"
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "UpdateSession.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (written) {
         PdfDocument doc;
         if (doc.Open(path, "owner", "user", nullptr, 0) == 1) {
-            WriterContext *ctx = doc.Writer();
+            WriterContext *ctx = DocumentWriter(doc);
             // The source's tables as our own reader sees them, whatever the
             // reader library made of the file.
             if (BeginUpdateSession(ctx, path)) {

@@ -7,6 +7,7 @@
 // the text state resets the current one and restored after the text
 // object is closed; page resources are written as listed, fonts first.
 #include "ContentHooks.h"
+#include "WriterRecord.h"
 
 extern const ContentModule kGraphicsModule, kTextModule, kColorModule, kPatternModule, kAnnotationModule;
 

@@ -6,6 +6,7 @@
 #include "ContentHooks.h"
 #include "OutputBuffer.h"
 #include "PdfText.h"
+#include "WriterRecord.h"
 
 
 namespace {

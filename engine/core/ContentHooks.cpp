@@ -3,6 +3,7 @@
 #include "ContentHooks.h"
 
 #include "UpdateLink.h"
+#include "WriterRecord.h"
 
 namespace {
 

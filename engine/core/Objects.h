@@ -1,7 +1,7 @@
 // Object numbering and the internal side of stream objects.
 #pragma once
 
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 // Scopes in which objects may be written: any open document.
 inline constexpr int32_t kScopeAnyDocument = 0x3e;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 
 // True for a live context (non-null, magic word intact).

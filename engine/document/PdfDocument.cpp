@@ -61,22 +61,15 @@ PdfDocument::~PdfDocument()
 void PdfDocument::ResetFields()
 {
     mode_ = kIdle;
-    openMode_ = 0;
     temporary_ = nullptr;
     ctx_ = nullptr;
     reader_ = nullptr;
     ownedReader_.reset();
-    copier_.reset();
     progress_ = nullptr;
-    zoom_ = 100;
-    resolutionX_ = resolutionY_ = 72;
-    scaleX_ = scaleY_ = 1.0;
-    pageRotation_ = pageWidth_ = pageHeight_ = 0;
     DropPassword(ownerPassword_);
     DropPassword(userPassword_);
     pageSelection_.clear();
     sourceChosenByOption_ = false;
-    pagesTouched_ = false;
     lastSourceEncryption_ = 0;
     sourceDocument = nullptr;
     pageNumber = 0;
@@ -110,7 +103,6 @@ int PdfDocument::CreateWith(WriterContext *(*create)(const char *, int32_t), con
 int PdfDocument::Open(const char *path, const char *ownerPassword, const char *userPassword, int *progress,
                       int openMode)
 {
-    openMode_ = openMode;
     if (!path || !*path || mode_ != kIdle)
         return 0;
     // Kept until Close whatever the outcome (a rewrite of the source opens
@@ -170,7 +162,7 @@ int PdfDocument::Close()
             delete temporary_;
             temporary_ = nullptr;
         }
-        if (ctx_ && !FinishUpdateWriter(ctx_, *reader_, pagesTouched_))
+        if (ctx_ && !FinishUpdateWriter(ctx_, *reader_))
             ok = 0;
         ctx_ = nullptr;
         if (progress_)
@@ -200,13 +192,10 @@ PdfDocument *PdfDocument::SelectPage(int n)
     SourcePageGeometry g;
     if (!reader_->PageGeometry(n, &g))
         return nullptr;
-    pageRotation_ = g.rotate;
-    int width = PageExtent((g.cropX2 - g.cropX1) * scaleX_);
-    int height = PageExtent((g.cropY2 - g.cropY1) * scaleY_);
-    if (pageRotation_ == 90 || pageRotation_ == 270)
+    int width = PageExtent(g.cropX2 - g.cropX1);
+    int height = PageExtent(g.cropY2 - g.cropY1);
+    if (g.rotate == 90 || g.rotate == 270)
         std::swap(width, height);
-    pageWidth_ = width;
-    pageHeight_ = height;
     PageSetup defaults;
     SetSetup(0, width, height, 0, defaults.leftMargin, defaults.topMargin, defaults.rightMargin,
              defaults.bottomMargin, defaults.unitsCode);
@@ -236,7 +225,7 @@ int PdfDocument::ImportPage(StampCanvas *handle)
     if (!handle || !handle->sourceDocument || mode_ != kOutput || !ctx_)
         return 0;
     PdfDocument *source = handle->sourceDocument;
-    ReaderDocument *reader = source->Reader();
+    ReaderDocument *reader = source->reader_;
     if (!reader || source->GetState() != kSource)
         return 0;
     // A copied page may use features of a newer version than the header
@@ -340,7 +329,7 @@ int PdfDocument::CopyCatalog(PdfDocument *source)
 {
     if (!source || !ctx_ || mode_ != kOutput)
         return 0;
-    ReaderDocument *reader = source->Reader();
+    ReaderDocument *reader = source->reader_;
     if (!reader || source->GetState() != kSource)
         return 0;
     ctx_->copy.sourceChosenByOption = sourceChosenByOption_ ? 1 : 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "TextStampDraw.h"
 #include "UpdateSession.h"
@@ -82,8 +83,8 @@ std::string ReserveTemporaryName(WriterContext *ctx, const std::string &source)
 // The in-place update of `doc`'s source has begun (or can begin now).
 bool UpdatesInPlace(PdfDocument &doc)
 {
-    WriterContext *ctx = doc.Writer();
-    ReaderDocument *reader = doc.Reader();
+    WriterContext *ctx = DocumentWriter(doc);
+    ReaderDocument *reader = DocumentReader(doc);
     if (!ctx || !reader || reader->NeedsRewrite())
         return false;
     if (GetUpdateSession(ctx))
@@ -96,12 +97,12 @@ bool UpdatesInPlace(PdfDocument &doc)
 
 // Objects written for an AES-256 source could not be encrypted with its
 // key (there is no writer mode for it): such a source is never drawn on.
-bool CanDrawOn(PdfDocument &doc) { return doc.Reader() && doc.Reader()->EncryptionKind() != 4; }
+bool CanDrawOn(PdfDocument &doc) { return DocumentReader(doc) && DocumentReader(doc)->EncryptionKind() != 4; }
 
 // One page of an in-place update: the canvas drawn over page `page`.
 int EditSourcePage(PdfDocument &doc, int page, StampCanvas *canvas)
 {
-    WriterContext *ctx = doc.Writer();
+    WriterContext *ctx = DocumentWriter(doc);
     if (!UpdatesInPlace(doc) || !BeginPageEdit(ctx, page))
         return 0;
     const int drawn = doc.PlayDrawing(canvas);
@@ -114,7 +115,7 @@ int EditSourcePage(PdfDocument &doc, int page, StampCanvas *canvas)
 // A new page drawn from the canvas, at `position` of the source's pages.
 int AppendSourcePage(PdfDocument &doc, StampCanvas *canvas, int position)
 {
-    WriterContext *ctx = doc.Writer();
+    WriterContext *ctx = DocumentWriter(doc);
     if (!UpdatesInPlace(doc) || !BeginPage(ctx, float(canvas->GetWidth(-1)), float(canvas->GetHeight(-1)), position))
         return 0;
     UpdateSession *s = GetUpdateSession(ctx);
@@ -191,7 +192,7 @@ int PdfDocument::AddToSource(StampCanvas *canvas, int mode, int page)
                 ok = 0;
             steps.Page(i);
         }
-        target->Writer()->pagesTouched = 1;
+        target->ctx_->pagesTouched = 1;
         return ok;
     }
     if (temporary_)
@@ -221,7 +222,7 @@ int PdfDocument::MakeRewrittenCopy()
     }
     t->SetOption(kOptionCopyEncryption, reinterpret_cast<intptr_t>(this), 0, nullptr, nullptr);
     // The copy would replace an encrypted source unencrypted: never.
-    if (reader_->Encryption().encrypted && t->Writer()->encryption.mode == 0) {
+    if (reader_->Encryption().encrypted && t->ctx_->encryption.mode == 0) {
         delete t;
         std::remove(temp.c_str());
         return 0;
@@ -286,7 +287,7 @@ int PdfDocument::RewriteWithPages(StampCanvas *canvas, int page)
                 ok = 0;
             steps.Page(i);
         }
-        t2->Writer()->pagesTouched = 1;
+        t2->ctx_->pagesTouched = 1;
         return ok;
     }
     return AppendSourcePage(*t2, canvas, page) ? 1 : 0;

@@ -4,6 +4,7 @@
 // passwords. Both work only on an output whose first object is not out
 // yet, and report 0 when they cannot be honoured, so that a caller never
 // writes plain what it asked to have encrypted.
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 
 #include "SecurityHandler.h"
@@ -19,7 +20,7 @@ int CopySourceEncryption(WriterContext *ctx, PdfDocument *source, bool force)
 {
     CopiedEncryption facts;
     unsigned char key[32] = {};
-    const ReaderDocument *reader = source->GetState() == PdfDocument::kSource ? source->Reader() : nullptr;
+    const ReaderDocument *reader = source->GetState() == PdfDocument::kSource ? DocumentReader(*source) : nullptr;
     if (reader) {
         const SourceEncryption &e = reader->Encryption();
         facts.kind = e.encrypted ? reader->EncryptionKind() : 0;

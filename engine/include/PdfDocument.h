@@ -26,9 +26,9 @@
 #include "StampCanvas.h"
 
 struct WriterContext;
+struct PdfDocumentAccess;
 namespace tolvane {
 class ReaderDocument;
-class PageCopier;
 }  // namespace tolvane
 
 // Encryption kinds of a source (GetEncryptionKind) and of an output (option 313).
@@ -175,13 +175,14 @@ public:
     // source is NULL, has no reader document, or this document has no writer.
     int CopyCatalog(PdfDocument *source);
 
-    // State, for the engine's own modules.
+    // Idle, an output being written (Create) or an opened source (Open).
     enum State { kIdle = 0, kOutput = 1, kSource = 2 };
     int GetState() const { return mode_; }
-    WriterContext *Writer() const { return ctx_; }
-    tolvane::ReaderDocument *Reader() const { return reader_; }
 
 private:
+    // The engine's own files reach the writer and the reader through it.
+    friend struct PdfDocumentAccess;
+
     // The opened-source branch of Add (modes 1 and other), in the update
     // writer's files.
     int AddToSource(StampCanvas *canvas, int mode, int page);
@@ -196,20 +197,13 @@ private:
     void ResetFields();
 
     int mode_ = kIdle;
-    int openMode_ = 0;
     PdfDocument *temporary_ = nullptr;   // owned: rewritten copy of the source, pages appended to it
     WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
     tolvane::ReaderDocument *reader_ = nullptr;   // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
     std::unique_ptr<tolvane::ReaderDocument> ownedReader_;
-    std::unique_ptr<tolvane::PageCopier> copier_;   // source files and object maps of this output
     int *progress_ = nullptr;            // the caller's, may be NULL
-    int zoom_ = 100;
-    int resolutionX_ = 72, resolutionY_ = 72;
-    double scaleX_ = 1.0, scaleY_ = 1.0;  // applied to source page sizes
-    int pageRotation_ = 0, pageWidth_ = 0, pageHeight_ = 0;  // of the last selected page
     std::unique_ptr<std::string> ownerPassword_, userPassword_;  // NULL when not given
     std::vector<unsigned char> pageSelection_;  // option 312; empty: none
     bool sourceChosenByOption_ = false;         // option 311 made the source-file choice
-    bool pagesTouched_ = false;                 // the update writer has something to append
     int lastSourceEncryption_ = 0;              // output: encryption kind of the last source copied from
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "OutputBuffer.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 namespace textpage {
 

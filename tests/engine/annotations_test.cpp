@@ -210,6 +210,7 @@ TEST(Annotations, MergeIntoARewrittenPage)
 
 }  // namespace
 
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "UpdateSession.h"
 
@@ -225,7 +226,7 @@ TEST(Annotations, LinksOnAPageRewrittenByAnUpdate)
     {
         PdfDocument doc;
         ASSERT_EQ(doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
-        WriterContext *ctx = doc.Writer();
+        WriterContext *ctx = DocumentWriter(doc);
         ASSERT_NE(ctx, nullptr);
         ASSERT_TRUE(BeginUpdateSession(ctx, path.c_str()));
         ASSERT_EQ(BeginPageEdit(ctx, 1), 1);

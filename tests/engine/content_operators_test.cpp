@@ -11,7 +11,7 @@
 #include "GraphicsState.h"
 #include "OutputBuffer.h"
 #include "Patterns.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 namespace {
 

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "EncryptionKit.h"
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 namespace {
 
@@ -95,13 +96,13 @@ TEST(DocumentSecurity, CopyingEncryptionIsRefusedWhereItCannotBeKept)
     PdfDocument out;
     ASSERT_EQ(1, out.Create(dir.file("o.pdf").c_str(), 14));
     EXPECT_EQ(0, out.SetOption(kOptionCopyEncryption, reinterpret_cast<intptr_t>(&src), 1, nullptr, nullptr));
-    EXPECT_EQ(0, out.Writer()->encryption.mode);
+    EXPECT_EQ(0, DocumentWriter(out)->encryption.mode);
     // A NULL source and a plain one do nothing and are no failure.
     EXPECT_EQ(1, out.SetOption(kOptionCopyEncryption, 0, 0, nullptr, nullptr));
     PdfDocument plain;
     ASSERT_EQ(1, plain.Open(testkit::FixturePath(kFixture).c_str(), nullptr, nullptr, nullptr, 0));
     EXPECT_EQ(1, out.SetOption(kOptionCopyEncryption, reinterpret_cast<intptr_t>(&plain), 0, nullptr, nullptr));
-    EXPECT_EQ(0, out.Writer()->encryption.mode);
+    EXPECT_EQ(0, DocumentWriter(out)->encryption.mode);
 
     // Once a page is out, neither option can apply any more.
     ASSERT_EQ(1, out.Add(plain.SelectPage(1), -1, -1));
@@ -132,9 +133,9 @@ TEST(DocumentSecurity, OwnAes256IsRefusedAndChangesNothing)
         if (earlier >= 0) {
             ASSERT_EQ(1, o.SetOption(kOptionEncryptOutput, earlier, 1, "own", "usr"));
         }
-        const EncryptionSettings before = o.Writer()->encryption;
+        const EncryptionSettings before = DocumentWriter(o)->encryption;
         EXPECT_EQ(0, o.SetOption(kOptionEncryptOutput, kEncryptAes256, 1, "o", "u"));
-        EXPECT_EQ(0, std::memcmp(&before, &o.Writer()->encryption, sizeof before));
+        EXPECT_EQ(0, std::memcmp(&before, &DocumentWriter(o)->encryption, sizeof before));
         ASSERT_EQ(1, o.Add(src.SelectPage(1), -1, -1));
         ASSERT_EQ(1, o.Close());
         const char *pw = earlier >= 0 ? "usr" : "";

@@ -14,6 +14,7 @@
 #include "ColorState.h"
 #include "FileSizeLimit.h"
 #include "GraphicsState.h"
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "SimplePdf.h"
 #include "SourceVariants.h"
@@ -21,7 +22,7 @@
 #include "TestKit.h"
 #include "UpdateSession.h"
 #include "annots/Annotations.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 #include "reader/ReaderDocument.h"
 
 using testkit::Count;
@@ -60,7 +61,7 @@ int DrawOnPages(const std::string &path, const std::vector<std::pair<int, Draw>>
     PdfDocument doc;
     if (doc.Open(path.c_str(), nullptr, password, nullptr, 0) != 1)
         return -100;
-    WriterContext *ctx = doc.Writer();
+    WriterContext *ctx = DocumentWriter(doc);
     if (!BeginUpdateSession(ctx, path.c_str()))
         return -101;
     for (const auto &[page, draw] : edits) {
@@ -228,7 +229,7 @@ TEST(PageEdit, EncryptedAndLinearizedSourcesAreUpdatedWithTheirOwnKey)
             PdfDocument doc;
             ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, password, nullptr, 0));
             doc.SetInfo("Stamped (secretly)", nullptr, nullptr, nullptr, nullptr, nullptr);
-            WriterContext *ctx = doc.Writer();
+            WriterContext *ctx = DocumentWriter(doc);
             ASSERT_TRUE(BeginUpdateSession(ctx, path.c_str()));
             ASSERT_EQ(1, BeginPageEdit(ctx, 1));
             Square(10, 150, 30, 1, 0, 0)(ctx);
@@ -381,7 +382,7 @@ TEST(PageEdit, SourcesAreLeftAloneUntilSomethingChanged)
     {
         PdfDocument doc;
         ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
-        WriterContext *ctx = doc.Writer();
+        WriterContext *ctx = DocumentWriter(doc);
         ASSERT_TRUE(BeginUpdateSession(ctx, path.c_str()));
         ASSERT_EQ(1, BeginPageEdit(ctx, 1));
         Square(10, 150, 30, 1, 0, 0)(ctx);
@@ -479,7 +480,7 @@ TEST(PageEdit, ObjectStreamsGoThroughTheRewritePath)
     {
         PdfDocument doc;
         ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
-        ASSERT_TRUE(doc.Reader()->NeedsRewrite());
+        ASSERT_TRUE(DocumentReader(doc)->NeedsRewrite());
         StampCanvas canvas;
         const char selection[2] = {0, 1};
         EXPECT_EQ(1, doc.SetOption(kOptionPageSelection, 0, 0, selection, nullptr));
@@ -574,7 +575,7 @@ TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)
     {
         PdfDocument doc;
         ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, "user", nullptr, 0));
-        ASSERT_TRUE(doc.Reader()->NeedsRewrite());
+        ASSERT_TRUE(DocumentReader(doc)->NeedsRewrite());
         StampCanvas canvas;
         EXPECT_EQ(1, doc.Add(&canvas, 1, 1));
         EXPECT_EQ(1, doc.Close());
@@ -584,7 +585,7 @@ TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)
     EXPECT_EQ(-2, reopened.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
     ASSERT_EQ(1, reopened.Open(path.c_str(), nullptr, "user", nullptr, 0));
     EXPECT_EQ(kEncryptAes128, reopened.GetEncryptionKind());
-    EXPECT_FALSE(reopened.Reader()->NeedsRewrite());
+    EXPECT_FALSE(DocumentReader(reopened)->NeedsRewrite());
     reopened.Close();
     auto check = testkit::CheckWithQpdf(path, "user");
     EXPECT_TRUE(check.ok) << check.output;
@@ -659,7 +660,7 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
         {
             PdfDocument doc;
             ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
-            inPlace = !doc.Reader()->NeedsRewrite();
+            inPlace = !DocumentReader(doc)->NeedsRewrite();
         }
         if (inPlace) {
             ASSERT_EQ(1, DrawOnPages(path, {{1, Square(0, 0, 20, 1, 0, 0)}}));

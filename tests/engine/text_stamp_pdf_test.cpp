@@ -1,12 +1,13 @@
 // Text stamps drawn into real files and judged by real readers: where
 // pdftotext finds the text on the page as displayed, which pixels change in
 // pdftoppm's render, and whether qpdf accepts the appended update.
+#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "SimplePdf.h"
 #include "StampCanvas.h"
 #include "TestKit.h"
 #include "TextStamp.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -245,8 +246,8 @@ TEST(TextStampPdf, WritesTheOperatorsOfTheStamp) {
     const std::string path = dir.file("new.pdf");
     PdfDocument doc;
     ASSERT_EQ(doc.Create(path.c_str(), 14), 1);
-    SetParameterValue(doc.Writer(), "compress", 0);
-    const std::string tag = doc.Writer()->resourceTag;
+    SetParameterValue(DocumentWriter(doc), "compress", 0);
+    const std::string tag = DocumentWriter(doc)->resourceTag;
 
     // Times-Roman at 20: "AB" is 27 points wide, "C" 13; two lines of 22.
     // Turned a quarter the 27 x 44 block takes 44 x 27 at the top left,
@@ -364,7 +365,7 @@ TEST(TextStampPdf, MacrosTakeThePageTheInfoAndTheWritersClock) {
         ASSERT_TRUE(testkit::WriteFile(path, testkit::MakeSimplePdf(o)));
         PdfDocument doc;
         ASSERT_EQ(doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
-        doc.Writer()->timeFn = FixedClock;
+        DocumentWriter(doc)->timeFn = FixedClock;
         TextStamp s = WatermarkLike(c.text, 8, 0);
         StampCanvas canvas;
         canvas.AddText(&s);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestKit.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 namespace {
 

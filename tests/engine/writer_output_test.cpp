@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestKit.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 
 namespace {
 

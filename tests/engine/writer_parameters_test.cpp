@@ -7,7 +7,7 @@
 
 #include "Parameters.h"
 #include "TestKit.h"
-#include "WriterContext.h"
+#include "WriterRecord.h"
 #include "fonts/FontLookup.h"
 
 namespace {

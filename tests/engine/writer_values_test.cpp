@@ -9,8 +9,8 @@
 #include "Formatter.h"
 #include "OutputBuffer.h"
 #include "StringWriters.h"
-#include "WriterContext.h"
 #include "WriterInternal.h"
+#include "WriterRecord.h"
 
 namespace {
 

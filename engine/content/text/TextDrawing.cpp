@@ -1,6 +1,7 @@
 // What the text operators need of the graphics side: the current point and
 // the decoration strokes.
 #include "GraphicsState.h"
+#include "WriterRecord.h"
 #include "text/TextContent.h"
 
 void ZeroCurrentPoint(WriterContext *ctx)

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "WriterContext.h"
+#include "WriterRecord.h"
 #include "copier/ObjectWriter.h"
 
 namespace tolvane {

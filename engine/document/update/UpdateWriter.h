@@ -25,7 +25,7 @@ WriterContext *CreateUpdateWriter(const ReaderDocument &source, int *progress);
 // touched, the update is appended first (AppendTouchedUpdate); otherwise
 // nothing is written and the source stays byte for byte as it was.
 // Returns 1 when everything that had to be written was, 0 otherwise.
-int FinishUpdateWriter(WriterContext *ctx, const ReaderDocument &source, bool pagesTouched);
+int FinishUpdateWriter(WriterContext *ctx, const ReaderDocument &source);
 
 // Appends the update of the touched pages to the source file: 1 or 0.
 // Belongs to the page-editing module.

@@ -152,12 +152,12 @@ WriterContext *CreateUpdateWriter(const ReaderDocument &source, int *progress)
     return ctx;
 }
 
-int FinishUpdateWriter(WriterContext *ctx, const ReaderDocument &source, bool pagesTouched)
+int FinishUpdateWriter(WriterContext *ctx, const ReaderDocument &source)
 {
     if (!IsLiveContext(ctx))
         return 0;
     int ok = 1;
-    if (pagesTouched || ctx->pagesTouched)
+    if (ctx->pagesTouched)
         ok = AppendTouchedUpdate(ctx, source);
     FreeWriterContext(ctx);
     return ok;
