@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -112,6 +117,58 @@ TEST(TemporaryFiles, EachOutputIsOneTemporaryFileAndOneRename)
     EXPECT_EQ(moved, created);
     EXPECT_EQ(named, (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
     EXPECT_EQ(ListFolder(out), (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
+}
+
+// A run killed while it writes leaves nothing that looks like an output,
+// and the next job in that folder clears what it left.
+TEST(TemporaryFiles, AKilledRunLeavesOnlyHiddenTemporariesThatTheNextJobRemoves)
+{
+    testkit::TempDir dir;
+    ASSERT_TRUE(samplepdf::Write(dir.file("src.pdf"), 400));
+    const std::string out = dir.path() + "/out/";
+    ASSERT_EQ(mkdir(out.c_str(), 0700), 0);
+    SplitJobInputs in;
+    in.source = dir.file("src.pdf");
+    in.outputFolder = out;
+    in.watermark.enabled = true;
+    in.watermark.text = "MARK";
+
+    auto hasTemporary = [&] {
+        for (const std::string &name : ListFolder(out))
+            if (IsOurTemporaryName(name))
+                return true;
+        return false;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        NullJobSink sink;
+        SplitJob(in, sink).RunSplit();
+        _exit(0);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!hasTemporary() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
+
+    const Names left = ListFolder(out);
+    int temporaries = 0;
+    for (const std::string &name : left) {
+        if (IsOurTemporaryName(name))
+            ++temporaries;
+        else
+            EXPECT_TRUE(name.size() == 16 && name.rfind("src_", 0) == 0 && name.substr(8) == ".pdf") << name;
+    }
+    EXPECT_GE(temporaries, 1);
+
+    in.mode = SplitJob::kPageList;
+    in.pageListText = "2";
+    jobtest::RecordingSink sink;
+    ASSERT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kWritten);
+    EXPECT_FALSE(hasTemporary());
 }
 
 }  // namespace
