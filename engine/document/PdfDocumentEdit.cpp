@@ -240,7 +240,7 @@ int PdfDocument::MakeRewrittenCopy()
     t->CopyCatalog(this);
     // The copy takes the source's place: it keeps every Info key of the
     // source, not only those an output of some pages is given.
-    FillInfoSlots(t->Writer(), *reader_, true, true);
+    FillInfoSlots(t->ctx_, *reader_, true, true);
     if (progress_)
         *progress_ = 51;
     if (t->Close() != 1)

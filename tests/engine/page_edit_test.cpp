@@ -521,7 +521,7 @@ TEST(PageEdit, ARewrittenCopyKeepsEveryInfoKey)
     {
         PdfDocument doc;
         ASSERT_EQ(1, doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0));
-        ASSERT_TRUE(doc.Reader()->NeedsRewrite());
+        ASSERT_TRUE(DocumentReader(doc)->NeedsRewrite());
         TextStamp stamp;
         stamp.fontName = "Times-Roman";
         stamp.text = "x";
