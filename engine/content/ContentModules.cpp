@@ -9,7 +9,8 @@
 #include "ContentHooks.h"
 #include "WriterRecord.h"
 
-extern const ContentModule kGraphicsModule, kTextModule, kColorModule, kPatternModule, kAnnotationModule;
+extern const ContentModule kGraphicsModule, kTextModule, kColorModule, kPatternModule, kAnnotationModule,
+    kImageModule;
 
 namespace {
 
@@ -19,6 +20,7 @@ const ContentModule *const kContentModules[] = {
     &kColorModule,
     &kPatternModule,
     &kAnnotationModule,
+    &kImageModule,
     nullptr,
 };
 
