@@ -1,0 +1,262 @@
+// Image XObjects as written: data passed through byte for byte, hostile
+// files refused without a trace, the table's growth, encrypted output,
+// the data sources' chunks and the image parameters.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ImageTestKit.h"
+#include "SecurityHandler.h"
+#include "images/ImageDataSource.h"
+
+namespace {
+
+using imagekit::Shell;
+
+std::vector<std::string> gErrors;
+void CollectError(WriterContext *, int code, const char *text) { gErrors.push_back(std::to_string(code) + " " + text); }
+
+testkit::TempDir &Pictures()
+{
+    static testkit::TempDir dir;
+    static bool made = false;
+    if (!made) {
+        imagekit::WriteSourcePictures(dir);
+        Shell("cd '" + dir.path() + "' && pnmtojpeg src.ppm > rgb.jpg && pnmtopng src.ppm > rgb.png && "
+              "pnmtopng -interlace src.ppm > laced.png && pnmtopng -alpha=alpha.pgm src.ppm > alpha.png && "
+              "pnmquant 16 src.ppm | pnmtopng > palette.png");
+        made = true;
+    }
+    return dir;
+}
+
+// The concatenated IDAT data of a PNG file.
+std::string IdatData(const std::string &png)
+{
+    std::string out;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t n = uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+                     uint32_t(uint8_t(png[at + 2])) << 8 | uint8_t(png[at + 3]);
+        if (png.compare(at + 4, 4, "IDAT") == 0)
+            out += png.substr(at + 8, n);
+        at += 12 + n;
+    }
+    return out;
+}
+
+TEST(ImageXObject, PassedThroughDataIsTheFilesOwnBytes)
+{
+    testkit::TempDir out;
+    const std::string jpg = Pictures().file("rgb.jpg"), png = Pictures().file("rgb.png");
+    const std::string palette = Pictures().file("palette.png");
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("j.pdf"), kImageJpeg, jpg));
+    std::string pdf = testkit::ReadFile(out.file("j.pdf"));
+    EXPECT_NE(std::string::npos, pdf.find(testkit::ReadFile(jpg)));
+    EXPECT_NE(std::string::npos, pdf.find("/Filter [/DCTDecode]"));
+
+    for (const std::string &file : {png, palette}) {
+        ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("p.pdf"), kImagePng, file));
+        pdf = testkit::ReadFile(out.file("p.pdf"));
+        std::string idat = IdatData(testkit::ReadFile(file));
+        ASSERT_FALSE(idat.empty());
+        EXPECT_NE(std::string::npos, pdf.find(idat)) << file;
+        EXPECT_NE(std::string::npos, pdf.find("/Predictor 15 /Columns 37 ")) << file;
+    }
+    EXPECT_NE(std::string::npos, pdf.find("/ColorSpace [/Indexed /DeviceRGB 15 "));
+
+    // Interlaced rows are decoded and deflated by us: no predictor.
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("l.pdf"), kImagePng, Pictures().file("laced.png")));
+    EXPECT_EQ(std::string::npos, testkit::ReadFile(out.file("l.pdf")).find("/Predictor"));
+}
+
+// Bytes of a PNG with the given IHDR values and a tiny (wrong) IDAT.
+std::string PngHeaderClaiming(uint32_t w, uint32_t h)
+{
+    std::string ok = testkit::ReadFile(Pictures().file("rgb.png"));
+    std::string bytes = ok;
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + size_t(i)] = char(w >> (24 - 8 * i));
+        bytes[20 + size_t(i)] = char(h >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
+{
+    testkit::TempDir dir;
+    const std::string jpg = testkit::ReadFile(Pictures().file("rgb.jpg"));
+    const std::string png = testkit::ReadFile(Pictures().file("rgb.png"));
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int code;
+    } cases[] = {
+        {"empty file", "", kImagePng},
+        {"PNG magic only", png.substr(0, 8), kImagePng},
+        {"PNG cut in its data", png.substr(0, png.size() / 2), kImagePng},
+        {"PNG without its end", png.substr(0, png.size() - 12), kImagePng},
+        {"PNG of 100000 x 100000", PngHeaderClaiming(100000, 100000), kImagePng},
+        {"PNG of 0 x 5", PngHeaderClaiming(0, 5), kImagePng},
+        {"JPEG as PNG", jpg, kImagePng},
+        {"PNG as JPEG", png, kImageJpeg},
+        {"JPEG cut short", jpg.substr(0, jpg.size() / 2), kImageJpeg},
+        {"JPEG header only", jpg.substr(0, 200), kImageJpeg},
+        {"JPEG magic only", jpg.substr(0, 3), kImageJpeg},
+        {"PNG as TIFF", png, kImageTiff},
+        {"PNG as GIF", png, kImageGif},
+        {"text as TIFF", "II*\0garbage garbage garbage", kImageTiff},
+        {"GIF header only", "GIF89a\x10\x00\x10\x00\x80\x00\x00", kImageGif},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bad = dir.file("bad"), pdf = dir.file("out.pdf");
+        ASSERT_TRUE(testkit::WriteFile(bad, c.bytes));
+        WriterContext *ctx = CreateWriter(pdf.c_str(), 14);
+        ASSERT_NE(nullptr, ctx);
+        BeginPage(ctx, 100, 100, 0);
+        EXPECT_EQ(-1, OpenImageFile(ctx, c.code, bad.c_str(), nullptr));
+        // The slot stayed free and nothing of the image was written.
+        EXPECT_EQ(0, OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), nullptr));
+        PlaceImage(ctx, 0, 0, 0, 1);
+        EndPage(ctx);
+        ASSERT_EQ(1, CloseWriterContext(ctx));
+        std::string written = testkit::ReadFile(pdf);
+        EXPECT_EQ(1u, testkit::Count(written, "/Subtype /Image"));
+        EXPECT_TRUE(testkit::CheckWithQpdf(pdf).ok) << testkit::CheckWithQpdf(pdf).output;
+    }
+    WriterContext *ctx = CreateWriter(dir.file("x.pdf").c_str(), 14);
+    EXPECT_EQ(-1, OpenImageFile(ctx, kImagePng, dir.file("missing.png").c_str(), nullptr));
+    EXPECT_EQ(-1, OpenImageFile(ctx, 7, Pictures().file("rgb.png").c_str(), nullptr));
+    EXPECT_EQ(-1, OpenImageWithOption(ctx, "bmp", Pictures().file("rgb.png").c_str(), nullptr, 0));
+    EXPECT_EQ(-1, OpenImageFile(ctx, kImagePng, "", nullptr));
+    EXPECT_EQ(-1, OpenImageFilePage(ctx, kImagePng, Pictures().file("rgb.png").c_str(), 0));
+    CloseWriterContext(ctx);
+    EXPECT_EQ(-1, OpenImageFile(nullptr, kImagePng, Pictures().file("rgb.png").c_str(), nullptr));
+}
+
+TEST(ImageXObject, TheTableGrowsPast128AndClosedSlotsAreTakenAgain)
+{
+    testkit::TempDir dir;
+    const std::string pdf = dir.file("many.pdf"), png = Pictures().file("palette.png");
+    WriterContext *ctx = CreateWriter(pdf.c_str(), 14);
+    std::vector<int> handles;
+    for (int i = 0; i < 130; ++i)
+        handles.push_back(OpenImageFile(ctx, kImagePng, png.c_str(), nullptr));
+    for (int i = 0; i < 130; ++i)
+        ASSERT_EQ(i, handles[size_t(i)]);
+    CloseImage(ctx, 3);
+    EXPECT_EQ(3, OpenImageFile(ctx, kImageJpeg, Pictures().file("rgb.jpg").c_str(), nullptr));
+    BeginPage(ctx, 200, 100, 0);
+    PlaceImage(ctx, 129, 0, 0, 2);
+    PlaceImage(ctx, 3, 100, 0, 1);
+    EndPage(ctx);
+    BeginPage(ctx, 200, 100, 0);  // places nothing
+    EndPage(ctx);
+    ASSERT_EQ(1, CloseWriterContext(ctx));
+    EXPECT_TRUE(testkit::CheckWithQpdf(pdf).ok) << testkit::CheckWithQpdf(pdf).output;
+    std::string text = testkit::ReadFile(pdf);
+    EXPECT_EQ(1u, testkit::Count(text, "/XObject <<")) << "only the first page placed images";
+    // 130 palettes and images, and the JPEG.
+    EXPECT_EQ(131u, testkit::Count(text, "/Subtype /Image"));
+}
+
+TEST(ImageXObject, EncryptedOutputOfEveryModeChecksCleanAndRendersAsPlain)
+{
+    testkit::TempDir dir;
+    auto write = [&](const std::string &pdf, int kind) {
+        WriterContext *ctx = CreateWriter(pdf.c_str(), 14);
+        if (kind)
+            SetOutputEncryption(ctx, kind, 7, "owner", "user");
+        int a = OpenImageFile(ctx, kImageJpeg, Pictures().file("rgb.jpg").c_str(), nullptr);
+        int b = OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), nullptr);
+        int c = OpenImageFile(ctx, kImagePng, Pictures().file("alpha.png").c_str(), nullptr);
+        int d = OpenImageFile(ctx, kImagePng, Pictures().file("palette.png").c_str(), nullptr);
+        BeginPage(ctx, 80, 60, 0);
+        PlaceImage(ctx, a, 0, 0, 1);
+        PlaceImage(ctx, b, 40, 0, 1);
+        PlaceImage(ctx, c, 0, 30, 1);
+        PlaceImage(ctx, d, 40, 30, 1);
+        EndPage(ctx);
+        return CloseWriterContext(ctx);
+    };
+    ASSERT_EQ(1, write(dir.file("plain.pdf"), 0));
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        const std::string pdf = dir.file("enc.pdf");
+        ASSERT_EQ(1, write(pdf, kind));
+        testkit::QpdfCheck check = testkit::CheckWithQpdf(pdf, "user");
+        EXPECT_TRUE(check.ok) << check.output;
+        EXPECT_EQ("", testkit::CompareRenders(dir.file("plain.pdf"), 1, pdf, 1, 72, "", "user"));
+    }
+}
+
+TEST(ImageXObject, FileSourcesDeliverTheirRangesIn1024ByteChunks)
+{
+    testkit::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += char(i * 7);
+    testkit::WriteFile(dir.file("data"), bytes);
+    testkit::WriteFile(dir.file("exact"), bytes.substr(0, 1024));
+    WriterContext *ctx = CreateWriter(dir.file("o.pdf").c_str(), 14);
+    auto chunks = [&](const std::string &name, std::vector<tolvane::images::ByteRange> ranges, std::string &got) {
+        ImageDataSource source;
+        MakeFileSource(source, dir.file(name), ranges);
+        std::vector<int> sizes;
+        source.begin(ctx, source);
+        while (source.next(ctx, source)) {
+            sizes.push_back(source.chunkSize);
+            got.append(reinterpret_cast<const char *>(source.chunk), size_t(source.chunkSize));
+        }
+        source.end(ctx, source);
+        return sizes;
+    };
+    std::string got;
+    EXPECT_EQ(std::vector<int>({1024}), chunks("exact", {}, got));
+    got.clear();
+    EXPECT_EQ(std::vector<int>({1024, 476}), chunks("data", {{100, 1500}}, got));
+    EXPECT_EQ(bytes.substr(100, 1500), got);
+    got.clear();
+    EXPECT_EQ(std::vector<int>({10, 5}), chunks("data", {{0, 10}, {2990, 5}}, got));
+    EXPECT_EQ(bytes.substr(0, 10) + bytes.substr(2990, 5), got);
+
+    // What the file cannot deliver is found before anything is written.
+    ImageDataSource source;
+    MakeFileSource(source, dir.file("data"), {{2000, 1001}});
+    EXPECT_FALSE(FileSourceAvailable(source));
+    MakeFileSource(source, dir.file("data"), {{2000, 1000}});
+    EXPECT_TRUE(FileSourceAvailable(source));
+    MakeFileSource(source, dir.file("none"), {});
+    EXPECT_FALSE(FileSourceAvailable(source));
+    CloseWriterContext(ctx);
+}
+
+TEST(ImageXObject, ImageParametersReadTheSlot)
+{
+    testkit::TempDir dir;
+    Shell("cd '" + dir.path() + "' && pnmtopng -size \"3937 7874 1\" '" + Pictures().file("src.ppm") + "' > r.png");
+    gErrors.clear();
+    WriterContext *ctx = NewWriterContext(CollectError, nullptr, nullptr, nullptr, 0);
+    ASSERT_EQ(1, OpenOutput(ctx, dir.file("p.pdf").c_str()));
+    int h = OpenImageFile(ctx, kImagePng, dir.file("r.png").c_str(), nullptr);
+    ASSERT_EQ(0, h);
+    EXPECT_EQ(37.0f, GetImageParameter(ctx, 1, h));
+    EXPECT_EQ(23.0f, GetImageParameter(ctx, 2, h));
+    EXPECT_EQ(-1.0f, GetImageParameter(ctx, 3, h));
+    EXPECT_NEAR(100.0f, GetParameterValue(ctx, "resx", float(h)), 0.1);
+    EXPECT_NEAR(200.0f, GetParameterValue(ctx, "resy", float(h)), 0.1);
+    EXPECT_TRUE(gErrors.empty());
+    EXPECT_EQ(0.0f, GetParameterValue(ctx, "imagewidth", 5));
+    EXPECT_EQ(0.0f, GetParameterValue(ctx, "resy", -1));
+    ASSERT_EQ(2u, gErrors.size());
+    EXPECT_EQ("9 5 imagewidth", gErrors[0]);
+    EXPECT_EQ("9 -1 ", gErrors[1]);
+    // Known to the table, acted on by nothing: reported.
+    gErrors.clear();
+    for (const char *name : {"imagewarning", "inheritgstate", "passthrough"})
+        SetParameterValue(ctx, name, 1);
+    EXPECT_EQ(3u, gErrors.size());
+    CloseWriterContext(ctx);
+}
+
+}  // namespace
