@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ImageFile.h"
+#include "images/ImageFile.h"
 #include "WriterContext.h"
 
 struct ImageDataSource;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ImageDataSource.h"
-#include "ImageFile.h"
+#include "images/ImageFile.h"
 #include "WriterContext.h"
 
 // Colour kinds beyond those of the image files: 10 and above name a
