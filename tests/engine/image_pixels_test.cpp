@@ -49,7 +49,7 @@ const PixelCase kCases[] = {
     {"tiff-lzw-rgb", "pnmtotiff -lzw src.ppm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-packbits-gray", "pnmtotiff -packbits gray.pgm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-deflate-rgb-strips", "pnmtotiff -flate -rowsperstrip 5 src.ppm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
-    {"tiff-deflate-predictor", "pnmtotiff -flate -predictor 2 -rowsperstrip 7 src.ppm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
+    {"tiff-deflate-predictor", "pnmtotiff -none src.ppm > n.tif && tiffcp -c zip:2 -r 7 n.tif f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-deflate-miniswhite", "pnmtotiff -flate -miniswhite gray.pgm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-deflate-palette", "pnmquant 16 src.ppm | pnmtotiff -flate > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-g4", "pnmtotiff -g4 bits.pbm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},

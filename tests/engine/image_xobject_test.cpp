@@ -3,6 +3,9 @@
 // the data sources' chunks and the image parameters.
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+#include <zlib.h>
+
 #include <vector>
 
 #include "ImageTestKit.h"
@@ -81,6 +84,78 @@ std::string PngHeaderClaiming(uint32_t w, uint32_t h)
     return bytes;
 }
 
+// A PNG written here byte by byte: `plte` colours of a palette image of
+// 4-bit indices, every pixel naming `index`.
+std::string ShortPalettePng(int colours, int index)
+{
+    auto chunk = [](const std::string &type, const std::string &data) {
+        std::string out;
+        uint32_t n = uint32_t(data.size());
+        for (int i = 3; i >= 0; --i)
+            out += char(n >> (8 * i));
+        std::string body = type + data;
+        out += body;
+        uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size())));
+        for (int i = 3; i >= 0; --i)
+            out += char(crc >> (8 * i));
+        return out;
+    };
+    const int w = 8, h = 4;
+    std::string ihdr = {0, 0, 0, char(w), 0, 0, 0, char(h), 4, 3, 0, 0, 0};
+    std::string raw;
+    for (int y = 0; y < h; ++y) {
+        raw += '\0';
+        for (int x = 0; x < w / 2; ++x)
+            raw += char(index << 4 | index);
+    }
+    uLongf size = compressBound(uLong(raw.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(raw.data()),
+             uLong(raw.size()));
+    packed.resize(size);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("PLTE", std::string(size_t(colours) * 3, '\x40')) +
+           chunk("IDAT", packed) + chunk("IEND", "");
+}
+
+// A GIF of a 2-colour table whose one pixel is code `index` (LZW with a
+// code size of 7, written here bit by bit).
+std::string ShortPaletteGif(int index)
+{
+    std::string g = "GIF89a";
+    g += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);  // 1x1, global table of 2
+    g += std::string("\x00\x00\x00\xff\xff\xff", 6);
+    g += std::string("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    // Codes of 8 bits: clear (128), the pixel, end (129).
+    g += char(7);
+    g += std::string{char(3), char(128), char(index), char(129), char(0)};
+    g += ';';
+    return g;
+}
+
+TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
+{
+    testkit::TempDir out;
+    Shell("cd '" + Pictures().path() + "' && pnmtotiff -g4 -rowsperstrip 8 bits.pbm > g4.tif && "
+          "pnmtotiff -g3 -2d -fill bits.pbm > g3.tif && pnmtotiff -none src.ppm > n.tif && tiffcp -c zip:2 -r 9 n.tif z.tif");
+    for (const char *name : {"g4.tif", "g3.tif", "z.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string tif = Pictures().file(name), pdf = out.file("t.pdf");
+        ASSERT_EQ(0, imagekit::WriteImagePdf(pdf, kImageTiff, tif));
+        const std::string text = testkit::ReadFile(pdf);
+        TIFF *t = TIFFOpen(tif.c_str(), "r");
+        ASSERT_NE(nullptr, t);
+        const uint32_t strips = TIFFNumberOfStrips(t);
+        EXPECT_EQ(strips, testkit::Count(text, "/Subtype /Image"));
+        for (uint32_t s = 0; s < strips; ++s) {
+            std::string raw(size_t(TIFFRawStripSize(t, s)), '\0');
+            ASSERT_GT(TIFFReadRawStrip(t, s, raw.data(), tmsize_t(raw.size())), 0);
+            EXPECT_NE(std::string::npos, text.find(raw)) << "strip " << s;
+        }
+        TIFFClose(t);
+    }
+    EXPECT_NE(std::string::npos, testkit::ReadFile(out.file("t.pdf")).find("/Predictor 2 /Columns 37 /Colors 3 "));
+}
+
 TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
 {
     testkit::TempDir dir;
@@ -106,6 +181,8 @@ TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
         {"PNG as GIF", png, kImageGif},
         {"text as TIFF", "II*\0garbage garbage garbage", kImageTiff},
         {"GIF header only", "GIF89a\x10\x00\x10\x00\x80\x00\x00", kImageGif},
+        {"PNG index beyond its palette", ShortPalettePng(4, 9), kImagePng},
+        {"GIF index beyond its colour table", ShortPaletteGif(100), kImageGif},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,6 +201,11 @@ TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
         EXPECT_EQ(1u, testkit::Count(written, "/Subtype /Image"));
         EXPECT_TRUE(testkit::CheckWithQpdf(pdf).ok) << testkit::CheckWithQpdf(pdf).output;
     }
+    // The crafted files themselves are sound when their index is in range.
+    testkit::WriteFile(dir.file("ok.png"), ShortPalettePng(4, 3));
+    testkit::WriteFile(dir.file("ok.gif"), ShortPaletteGif(1));
+    EXPECT_EQ(0, imagekit::WriteImagePdf(dir.file("ok1.pdf"), kImagePng, dir.file("ok.png")));
+    EXPECT_EQ(0, imagekit::WriteImagePdf(dir.file("ok2.pdf"), kImageGif, dir.file("ok.gif")));
     WriterContext *ctx = CreateWriter(dir.file("x.pdf").c_str(), 14);
     EXPECT_EQ(-1, OpenImageFile(ctx, kImagePng, dir.file("missing.png").c_str(), nullptr));
     EXPECT_EQ(-1, OpenImageFile(ctx, 7, Pictures().file("rgb.png").c_str(), nullptr));
