@@ -13,6 +13,7 @@
 
 #include "DocumentAccess.h"
 #include "PdfDocument.h"
+#include "StampItemsDraw.h"
 #include "TextStampDraw.h"
 #include "UpdateSession.h"
 #include "WriterInternal.h"
@@ -133,13 +134,30 @@ int PdfDocument::PlayDrawing(StampCanvas *canvas)
 {
     if (!canvas)
         return 0;
-    // Images, shapes and text blocks have no renderer: the application
-    // makes none of them, and nothing of theirs is drawn.
-    // A stamp that finds no font draws nothing; the caller hears of it.
+    // An item that cannot be drawn (no font, an unreadable file) draws
+    // nothing; the caller hears of it.
     int drawn = 1;
-    for (DrawNode *node = canvas->head.next; node; node = node->next)
-        if (node->kind == kDrawText && node->item && DrawTextStamp(static_cast<const TextStamp *>(node->item)) != 1)
+    for (DrawNode *node = canvas->head.next; node; node = node->next) {
+        if (!node->item)
+            continue;
+        int result = 1;
+        switch (node->kind) {
+        case kDrawText: result = DrawTextStamp(static_cast<const TextStamp *>(node->item)); break;
+        case kDrawImage: result = DrawImageStamp(ctx_, static_cast<const ImageStamp *>(node->item)); break;
+        case kDrawShape: result = DrawShapeStamp(ctx_, static_cast<const ShapeStamp *>(node->item)); break;
+        case kDrawTextBlock: {
+            TextStamp text;
+            std::string lines;
+            result = TextBlockAsStamp(static_cast<const TextBlockStamp *>(node->item), lines, text)
+                         ? DrawTextStamp(&text)
+                         : 0;
+            break;
+        }
+        default: break;
+        }
+        if (result != 1)
             drawn = 0;
+    }
     return drawn;
 }
 

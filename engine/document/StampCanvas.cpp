@@ -99,6 +99,61 @@ int StampCanvas::SetSetup(int paperCode, int width, int height, int rotation, in
     return 1;
 }
 
+namespace {
+
+// Links a node of `kind` holding `item` behind the tail; false (and the
+// item left to the caller) when memory runs out.
+bool Append(StampCanvas &canvas, int kind, void *item)
+{
+    auto *node = new (std::nothrow) DrawNode;
+    if (!node)
+        return false;
+    node->kind = kind;
+    node->item = item;
+    canvas.tail->next = node;
+    canvas.tail = node;
+    return true;
+}
+
+}  // namespace
+
+int StampCanvas::AddImage(const ImageStamp *stamp)
+{
+    auto *copy = stamp ? new (std::nothrow) ImageStamp(*stamp) : nullptr;
+    if (!copy)
+        return 0;
+    copy->fileName = DuplicateString(stamp->fileName);
+    copy->secondName = DuplicateString(stamp->secondName);
+    if (Append(*this, kDrawImage, copy))
+        return 1;
+    DrawNode node{kDrawImage, copy, nullptr};
+    FreeNodeItem(node);
+    return 0;
+}
+
+int StampCanvas::AddShape(const ShapeStamp *stamp)
+{
+    auto *copy = stamp ? new (std::nothrow) ShapeStamp(*stamp) : nullptr;
+    if (copy && Append(*this, kDrawShape, copy))
+        return 1;
+    delete copy;
+    return 0;
+}
+
+int StampCanvas::AddTextBlock(const TextBlockStamp *stamp)
+{
+    auto *copy = stamp ? new (std::nothrow) TextBlockStamp(*stamp) : nullptr;
+    if (!copy)
+        return 0;
+    copy->fileName = DuplicateString(stamp->fileName);
+    copy->fontName = DuplicateString(stamp->fontName);
+    if (Append(*this, kDrawTextBlock, copy))
+        return 1;
+    DrawNode node{kDrawTextBlock, copy, nullptr};
+    FreeNodeItem(node);
+    return 0;
+}
+
 int StampCanvas::AddText(const TextStamp *stamp)
 {
     if (!stamp)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PageSetup.h"
+#include "StampItems.h"
 #include "TextStamp.h"
 
 class PdfDocument;
@@ -14,20 +15,6 @@ enum DrawNodeKind {
     kDrawImage = 1,      // ImageStamp
     kDrawShape = 2,      // ShapeStamp
     kDrawTextBlock = 3,  // TextBlockStamp
-};
-
-// Records of the non-text kinds. The application creates none of them; the
-// list only has to release them. Their strings are malloc'd and owned.
-struct ImageStamp {
-    char *fileName = nullptr;
-    char *secondName = nullptr;
-};
-struct ShapeStamp {
-    int shape = 0;
-};
-struct TextBlockStamp {
-    char *fileName = nullptr;
-    char *fontName = nullptr;
 };
 
 struct DrawNode {
@@ -54,6 +41,10 @@ public:
     // Appends a deep copy of the stamp (the caller keeps its own). Returns 1,
     // 0 when stamp is NULL or memory runs out.
     int AddText(const TextStamp *stamp);
+    // The same for the other kinds of item.
+    int AddImage(const ImageStamp *stamp);
+    int AddShape(const ShapeStamp *stamp);
+    int AddTextBlock(const TextBlockStamp *stamp);
     // Frees every node and its item; the list is empty afterwards and the
     // canvas can be filled again.
     void FreeDrawList();
