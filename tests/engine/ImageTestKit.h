@@ -34,6 +34,20 @@ inline void WriteSourcePictures(const testkit::TempDir &dir)
         for (int x = 0; x < w; ++x)
             pgm += char(x < 5 ? 0 : (x * 7 + y) & 255);
     testkit::WriteFile(dir.file("alpha.pgm"), pgm);
+    // 16-bit samples whose low bytes matter (an encoder may not shorten them).
+    std::string ppm16 = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n65535\n";
+    std::string pgm16 = "P5\n" + std::to_string(w) + " " + std::to_string(h) + "\n65535\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            for (int v : {x * 1771 + y * 3, y * 2851 + x * 5, (x + y) * 1093 + 77}) {
+                ppm16 += char((v >> 8) & 255);
+                ppm16 += char(v & 255);
+            }
+            pgm16 += char(((x * 1500 + y * 7) >> 8) & 255);
+            pgm16 += char((x * 1500 + y * 7) & 255);
+        }
+    testkit::WriteFile(dir.file("src16.ppm"), ppm16);
+    testkit::WriteFile(dir.file("gray16.pgm"), pgm16);
     Shell("cd '" + dir.path() + "' && ppmtopgm src.ppm > gray.pgm && pgmtopbm -threshold gray.pgm > bits.pbm");
 }
 

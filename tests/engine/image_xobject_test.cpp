@@ -154,6 +154,36 @@ TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
         TIFFClose(t);
     }
     EXPECT_NE(std::string::npos, testkit::ReadFile(out.file("t.pdf")).find("/Predictor 2 /Columns 37 /Colors 3 "));
+
+    // A fax page 1728 pixels wide takes the default /Columns; deflate data
+    // without a predictor has an empty parameter dictionary.
+    Shell("cd '" + Pictures().path() + "' && pbmmake -white 1728 40 | pnmtotiff -g4 > fax.tif && "
+          "pnmtotiff -flate -rowsperstrip 50 src.ppm > plain.tif");
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("fax.pdf"), kImageTiff, Pictures().file("fax.tif")));
+    std::string fax = testkit::ReadFile(out.file("fax.pdf"));
+    EXPECT_NE(std::string::npos, fax.find("/DecodeParms [<</Rows 37 /K -1 >>] ")) << fax.substr(0, 600);
+    EXPECT_EQ(std::string::npos, fax.find("/Columns"));
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("plain.pdf"), kImageTiff, Pictures().file("plain.tif")));
+    EXPECT_NE(std::string::npos, testkit::ReadFile(out.file("plain.pdf")).find("/Filter [/FlateDecode] /DecodeParms [<<>>] "));
+}
+
+TEST(ImageXObject, SixteenBitPngDataPassesThroughFromPdf15On)
+{
+    testkit::TempDir out;
+    Shell("cd '" + Pictures().path() + "' && pnmtopng src16.ppm > rgb16.png");
+    const std::string png = Pictures().file("rgb16.png");
+    const std::string idat = IdatData(testkit::ReadFile(png));
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("15.pdf"), kImagePng, png, 1, 15));
+    std::string pdf = testkit::ReadFile(out.file("15.pdf"));
+    EXPECT_NE(std::string::npos, pdf.find(idat));
+    EXPECT_NE(std::string::npos, pdf.find("/BitsPerComponent 16 "));
+    EXPECT_TRUE(testkit::CheckWithQpdf(out.file("15.pdf")).ok);
+    testkit::TempDir work;
+    testkit::Image expected = imagekit::AsRgb(imagekit::Decode("pngtopnm '" + png + "'"));
+    EXPECT_EQ("", imagekit::Compare(expected, imagekit::RenderOneToOne(work, out.file("15.pdf"), 37, 23), 1));
+    // Before 1.5 the samples are decoded to 8 bits.
+    ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("14.pdf"), kImagePng, png, 1, 14));
+    EXPECT_EQ(std::string::npos, testkit::ReadFile(out.file("14.pdf")).find("/BitsPerComponent 16 "));
 }
 
 TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)

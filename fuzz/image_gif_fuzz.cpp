@@ -1,0 +1,4 @@
+// The gif importer on arbitrary bytes (see ImageFuzzKit.h).
+#include "ImageFuzzKit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) { return FuzzImageFile(kImageGif, data, size); }
