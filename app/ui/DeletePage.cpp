@@ -2,6 +2,7 @@
 
 #include "AppNames.h"
 #include "FileOps.h"
+#include "OutputFileRule.h"
 #include "UiServices.h"
 
 #include <QCheckBox>
@@ -145,13 +146,7 @@ QString CDeletePage::InvalidOutputMessage()
 
 bool CDeletePage::CheckOutputFile(const std::string &path)
 {
-    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
-    // "/x.pdf" at the least: a name, not just the extension.
-    if (p.size() < 6 || p[0] != u'/' || !EndsWithPdf(p) || p[p.size() - 5] == u'/')
-        return false;
-    if (!tolvane::CreatePathDirectories(path))
-        return false;
-    return !QFileInfo(p).isDir();
+    return tolvane::CheckOutputFile(path);
 }
 
 CJobPageBase::Job CDeletePage::PrepareJob()

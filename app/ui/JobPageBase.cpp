@@ -4,18 +4,15 @@
 #include "AppIcons.h"
 #include "AppNames.h"
 #include "InfoDlg.h"
-#include "JobBusyEvent.h"
 #include "PageListValidator.h"
 #include "PasswordDlg.h"
-#include "PdfDocument.h"
 #include "SafeOpen.h"
+#include "SourceProbe.h"
 #include "ThemeHelper.h"
 #include "ThemedButton.h"
-#include "UiPost.h"
 #include "UiServices.h"
 #include "WatermarkDlg.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,38 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-// The worker's only way back to the page: every call posts and returns at
-// once, so the worker never waits on a UI thread that may be joining it.
-class CJobPageBase::PostingSink : public tolvane::JobSink {
-public:
-    explicit PostingSink(CJobPageBase *page) : page_(page) {}
-
-    void Progress(int percent) override
-    {
-        PostToUi(page_, [page = page_, percent] { page->m_pProgress->setValue(percent); });
-    }
-    bool StopRequested() override { return page_->m_bStop.load() != 0; }
-
-private:
-    CJobPageBase *page_;
-};
-
-namespace {
-
-// Opens the file once the way a job will and reports the result of Open
-// (1, -1, -2, ...) and, on success, the page count. The document is gone
-// when this returns.
-int ProbeSource(const std::string &path, const char *password, int &pageCount)
-{
-    PdfDocument doc;
-    const int r = doc.Open(path.c_str(), password, password, nullptr, 0);
-    if (r == 1)
-        pageCount = doc.GetPageCount();
-    return r;
-}
-
-}  // namespace
 
 CJobPageBase::CJobPageBase(UiServices &services, const tolvane::Profile &profile, const char *section, int actionId,
                            const QString &actionCaption, QWidget *parent)
@@ -77,14 +42,15 @@ CJobPageBase::CJobPageBase(UiServices &services, const tolvane::Profile &profile
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pProgress->setVisible(false);
+    m_runner = std::make_unique<CJobRunner>(this, services, m_pAction, m_pProgress, actionCaption,
+                                            [this](bool busy) { ShowBusy(busy); });
 }
 
 CJobPageBase::~CJobPageBase()
 {
-    // A job still running is asked to stop and waited for: it reads the
-    // stop flag through this page.
-    m_bStop = 1;
-    JoinWorker();
+    // A job still running is asked to stop and waited for before the
+    // controls it reports to go.
+    m_runner.reset();
     delete m_pThemeHelper;
 }
 
@@ -211,29 +177,25 @@ void CJobPageBase::OnBrowseSource()
 bool CJobPageBase::OpenSource(const QString &path)
 {
     const std::string bytes = PathBytes(path);
-    int pages = 0;
-    int r = ProbeSource(bytes, nullptr, pages);
-    if (r != 1 && r != -2) {
+    const tolvane::SourceProbe probe = tolvane::ProbeSource(bytes, m_szPassword, [&]() -> std::optional<std::string> {
+        CPasswordDlg dlg(window());
+        dlg.SetFile(path, m_profile);
+        if (dlg.DoModal() != CDialogBase::IDOK)
+            return std::nullopt;
+        // The dialog has stored it; what was typed is also what a reload
+        // gives, and still works when it couldn't be stored.
+        m_szPassword = dlg.Password().toStdString();
+        return m_szPassword;
+    });
+    if (!probe.Opened() && !probe.NeedsPassword()) {
         Warn(QStringLiteral("Please input valid pdf file."));
         return false;
     }
-    if (r == -2) {
-        r = ProbeSource(bytes, m_szPassword.c_str(), pages);
-        if (r == -2) {
-            CPasswordDlg dlg(window());
-            dlg.SetFile(path, m_profile);
-            if (dlg.DoModal() == CDialogBase::IDOK) {
-                // The dialog has stored it; what was typed is also what a
-                // reload gives, and still works when it couldn't be stored.
-                m_szPassword = dlg.Password().toStdString();
-                r = ProbeSource(bytes, m_szPassword.c_str(), pages);
-            }
-        }
-        if (r < 1) {
-            Warn(QStringLiteral("This file is password protected. Please enter valid password to open this Document."));
-            return false;
-        }
+    if (!probe.Opened()) {
+        Warn(QStringLiteral("This file is password protected. Please enter valid password to open this Document."));
+        return false;
     }
+    const int pages = probe.pageCount;
     m_nPageCount = pages;
     SetItemText(1028, path);
     m_profile.SaveAddFile(bytes);
@@ -269,83 +231,22 @@ void CJobPageBase::OnOpenOutput()
 
 void CJobPageBase::OnAction()
 {
-    if (m_bBusy) {
-        m_bStop = 1;
+    if (!m_runner->Press())
         return;
-    }
-    // Busy from the first moment: a second press while the output is
-    // checked (or its message is up) only records a stop request, and the
-    // window can't be closed nor the tab switched.
-    m_bBusy = 1;
-    m_bStop = 0;
-    SendJobBusy(true);
     Job job = PrepareJob();
     if (!job) {
-        LeaveBusy();
+        m_runner->Cancel();
         return;
     }
-    EnterBusy();
-    JoinWorker();
-    m_worker = std::thread([this, job = std::move(job), run = m_runJob] {
-        PostingSink sink(this);
-        // The page must get back to idle whatever happens in the job; an
-        // exception leaving the thread would end the program instead.
-        tolvane::JobOutcome outcome;
-        try {
-            outcome = run ? run(job, sink) : job(sink);
-        } catch (...) {
-            outcome = tolvane::JobOutcome::Failed("The job could not be finished.");
-        }
-        PostToUi(this, [this, outcome] { OnJobEnded(outcome); });
-    });
+    m_runner->Start(std::move(job));
 }
 
-void CJobPageBase::EnterBusy()
+void CJobPageBase::ShowBusy(bool busy)
 {
-    m_pAction->SetIcon(appicons::kRunning);
-    m_pAction->setText(QStringLiteral("Stop"));
     for (int id : InputIds())
-        EnableItem(id, false);
-    m_pProgress->setValue(0);
-    m_pProgress->setVisible(true);
-}
-
-void CJobPageBase::OnJobEnded(const tolvane::JobOutcome &outcome)
-{
-    JoinWorker();
-    LeaveBusy();
-    const std::string message = tolvane::OutcomeMessage(outcome);
-    if (message.empty())
-        return;
-    // Messages carry file names: those are in the local file-name encoding.
-    const QString text = QFile::decodeName(QByteArray::fromStdString(message));
-    m_services.MessageBox(window(), text, appnames::kProduct,
-                          outcome.kind == tolvane::JobOutcome::Kind::kFailed ? UiServices::Icon::Error
-                                                                             : UiServices::Icon::Warning);
-}
-
-void CJobPageBase::LeaveBusy()
-{
-    m_bBusy = 0;
-    // A press that came too late for this job must not stop the next one.
-    m_bStop = 0;
-    m_pAction->SetIcon(appicons::kIdle);
-    m_pAction->setText(m_actionCaption);
-    for (int id : InputIds())
-        EnableItem(id, true);
-    EnableByMode();
-    m_pProgress->setVisible(false);
-    SendJobBusy(false);
-}
-
-void CJobPageBase::SendJobBusy(bool busy)
-{
-    JobBusyEvent event(busy);
-    QCoreApplication::sendEvent(window(), &event);
-}
-
-void CJobPageBase::JoinWorker()
-{
-    if (m_worker.joinable())
-        m_worker.join();
+        EnableItem(id, !busy);
+    if (busy)
+        m_pProgress->setValue(0);
+    else
+        EnableByMode();
 }

@@ -11,13 +11,13 @@
 #pragma once
 
 #include "JobOutcome.h"
+#include "JobRunner.h"
 #include "PageBase.h"
 #include "Settings.h"
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CThemeHelper;
@@ -38,11 +38,11 @@ public:
 
     // How the worker runs a job; by default it just runs it. Tests wrap it
     // to hold a real job at a chosen moment (to press Stop mid-job).
-    using JobRunner = std::function<tolvane::JobOutcome(const Job &, tolvane::JobSink &)>;
-    void SetJobRunner(JobRunner runner) { m_runJob = std::move(runner); }
+    using JobRunner = CJobRunner::Runner;
+    void SetJobRunner(JobRunner runner) { m_runner->SetJobRunner(std::move(runner)); }
 
-    bool IsBusy() const { return m_bBusy.load() != 0; }
-    bool IsStopRequested() const { return m_bStop.load() != 0; }
+    bool IsBusy() const { return m_runner->IsBusy(); }
+    bool IsStopRequested() const { return m_runner->IsStopRequested(); }
     const tolvane::WatermarkSettings &Watermark() const { return m_watermark; }
     const tolvane::DocInfoSettings &DocInfo() const { return m_docInfo; }
 
@@ -96,6 +96,8 @@ protected:
     void OnShowWindow(bool show) override;
 
     void Warn(const QString &text);
+
+public:
     // Turns a text into what the engine takes: the bytes of the local
     // file-name encoding for paths, UTF-8 for everything else.
     static std::string PathBytes(const QString &path);
@@ -109,6 +111,7 @@ protected:
     static tolvane::WatermarkSettings EngineWatermark(tolvane::WatermarkSettings w);
     static tolvane::DocInfoSettings EngineDocInfo(tolvane::DocInfoSettings d);
 
+protected:
     UiServices &m_services;
     const tolvane::Profile &m_profile;
     const char *m_section;
@@ -121,23 +124,13 @@ protected:
     QProgressBar *m_pProgress = nullptr;
 
 private:
-    class PostingSink;
-
     void ReloadOptionSettings();
-    void EnterBusy();
-    void LeaveBusy();
-    // Back to idle, then the outcome's message unless it is a quiet one.
-    void OnJobEnded(const tolvane::JobOutcome &outcome);
-    void SendJobBusy(bool busy);
-    void JoinWorker();
+    // The inputs while a job runs (busy) and when the page is idle again.
+    void ShowBusy(bool busy);
 
     int m_actionId;
     QString m_actionCaption;
     std::vector<int> m_modeRadios;
     CThemeHelper *m_pThemeHelper;
-    // Set and cleared on the UI thread, read by the worker's sink.
-    std::atomic<int> m_bBusy{0};
-    std::atomic<int> m_bStop{0};
-    std::thread m_worker;
-    JobRunner m_runJob;
+    std::unique_ptr<CJobRunner> m_runner;
 };
