@@ -24,6 +24,12 @@ public:
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     }
 
+    QStringList OpenFileNames(QWidget *parent, const QString &title, const QString &folder,
+                              const QString &filter) override
+    {
+        return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+    }
+
     QString SaveFileName(QWidget *parent, const QString &title, const QString &start,
                          const QString &filter) override
     {
@@ -51,6 +57,13 @@ public:
 };
 
 }  // namespace
+
+QStringList UiServices::OpenFileNames(QWidget *parent, const QString &title, const QString &folder,
+                                      const QString &filter)
+{
+    const QString one = OpenFileName(parent, title, folder, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
 
 UiServices &UiServices::Desktop()
 {

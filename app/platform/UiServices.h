@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -22,6 +23,10 @@ public:
     // "" when cancelled. `filter` is in Qt's "Name (*.ext)" form.
     virtual QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
                                  const QString &filter) = 0;
+    // Several existing files at once (empty when cancelled); by default
+    // the one file OpenFileName picks.
+    virtual QStringList OpenFileNames(QWidget *parent, const QString &title, const QString &folder,
+                                      const QString &filter);
     virtual QString SaveFileName(QWidget *parent, const QString &title, const QString &start,
                                  const QString &filter) = 0;
     virtual QString FolderName(QWidget *parent, const QString &title, const QString &start) = 0;

@@ -30,6 +30,7 @@ public:
 
     // Answers, used first in first out; an empty queue answers "cancelled".
     QQueue<QString> openFiles, saveFiles, folders;
+    QQueue<QStringList> openFileLists;
     QQueue<QColor> colours;
     bool openUrlResult = true;
     // Runs inside MessageBox, while the "box" is up (the UI thread is then
@@ -50,6 +51,11 @@ public:
     {
         choosers.append({title, folder, filter});
         return openFiles.isEmpty() ? QString() : openFiles.dequeue();
+    }
+    QStringList OpenFileNames(QWidget *, const QString &title, const QString &folder, const QString &filter) override
+    {
+        choosers.append({title, folder, filter});
+        return openFileLists.isEmpty() ? QStringList() : openFileLists.dequeue();
     }
     QString SaveFileName(QWidget *, const QString &title, const QString &start, const QString &filter) override
     {
