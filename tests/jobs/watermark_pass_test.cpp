@@ -122,6 +122,21 @@ void ExpectStampedOutput(const testkit::TempDir &dir, const std::string &path, i
     EXPECT_NE(fonts.out.find("Times-Roman"), std::string::npos) << fonts.out;
 }
 
+// Splits `source` into the folder of `dir` (groups of two in kEveryN) with
+// the watermark on; the number of outputs written.
+size_t SplitStamped(const testkit::TempDir &dir, const std::string &source, int mode, const std::string &watermark) {
+    NullJobSink sink;
+    SplitJobInputs split;
+    split.source = source;
+    split.outputFolder = dir.path() + "/";
+    split.mode = mode;
+    split.everyText = "2";
+    split.watermark = On(watermark);
+    SplitJob job(split, sink);
+    job.RunSplit();
+    return job.Written().size();
+}
+
 TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
     testkit::TempDir dir;
     testkit::SimplePdfOptions o;
@@ -132,15 +147,7 @@ TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
 
     // Groups of two: the macros name the file by its final name, never by
     // the temporary one it is stamped under.
-    SplitJobInputs split;
-    split.source = source;
-    split.outputFolder = dir.path() + "/";
-    split.mode = SplitJob::kEveryN;
-    split.everyText = "2";
-    split.watermark = On("Tolvane \\f");
-    SplitJob job(split, sink);
-    job.RunSplit();
-    ASSERT_EQ(job.Written().size(), 2u);
+    ASSERT_EQ(SplitStamped(dir, source, SplitJob::kEveryN, "Tolvane \\f"), 2u);
     ExpectStampedOutput(dir, dir.file("src_0001.pdf"), 2, "Tolvane src_0001.pdf");
     ExpectStampedOutput(dir, dir.file("src_0002.pdf"), 1, "Tolvane src_0002.pdf");
 
@@ -167,16 +174,8 @@ TEST(WatermarkPass, AUtf16TitleSurvivesTheSplitAndThePass) {
     o.title = "<FEFF7B2C4E0000200041>";
     const std::string source = dir.file("src.pdf");
     ASSERT_TRUE(testkit::WriteFile(source, testkit::MakeSimplePdf(o)));
-    NullJobSink sink;
 
-    SplitJobInputs split;
-    split.source = source;
-    split.outputFolder = dir.path() + "/";
-    split.mode = SplitJob::kSinglePages;
-    split.watermark = On("Tolvane \\T");
-    SplitJob job(split, sink);
-    job.RunSplit();
-    ASSERT_EQ(job.Written().size(), 2u);
+    ASSERT_EQ(SplitStamped(dir, source, SplitJob::kSinglePages, "Tolvane \\T"), 2u);
     ExpectStampedOutput(dir, dir.file("src_0001.pdf"), 1, "Tolvane ?? A");
     EXPECT_EQ(testkit::PdfInfo(dir.file("src_0001.pdf"))["Title"], title);
 
