@@ -6,6 +6,7 @@
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/EncodingFile.h"
 #include "fonts/PfmReader.h"
+#include "fonts/TrueTypeLoader.h"
 #include "fonts/Type1Program.h"
 
 namespace tolvane::fonts {
@@ -55,11 +56,21 @@ int FontCatalog::EncodingSlot(const std::string &encoding, const FontLookupHost 
     return int(slots_.size()) - 1;
 }
 
-bool FontCatalog::LoadFromSources(FontRecord &record, const std::string &workingName, int slot)
+fontsource::FaceRequest FontCatalog::Request(const std::string &face) const
+{
+    fontsource::FaceRequest request;
+    request.face = face;
+    request.bold = boldRequest;
+    request.italic = italicRequest;
+    return request;
+}
+
+bool FontCatalog::LoadFromSources(FontRecord &record, const std::string &workingName, int &slot, int embed)
 {
     if (FindCoreFontMetrics(record, workingName, slot))
         return true;
     const EncodingVector *encoding = Slot(slot);
+    SlotVector slots = [this](int s) { return Slot(s); };
     for (ResourceLookup mode : {ResourceLookup::Exact, ResourceLookup::Search}) {
         std::string afm = resources.Find("FontAFM", workingName, mode);
         if (!afm.empty() && LoadAfmMetrics(record, afm, encoding))
@@ -67,8 +78,17 @@ bool FontCatalog::LoadFromSources(FontRecord &record, const std::string &working
         std::string pfm = resources.Find("FontPFM", workingName, mode);
         if (!pfm.empty() && LoadPfmFile(record, pfm, encoding))
             return true;
-        // Installed fonts and TrueType outlines are not read yet: those
-        // sources find nothing.
+        if (mode == ResourceLookup::Exact && !noHostFonts && installedFonts) {
+            std::vector<std::uint8_t> file;
+            if (LoadSystemFontFile(*installedFonts, Request(workingName), file) &&
+                LoadTrueTypeFont(record, std::move(file), slot, embed == 1, slots)) {
+                record.installed = true;
+                return true;
+            }
+        }
+        std::string outline = resources.Find("FontOutline", workingName, mode);
+        if (!outline.empty() && LoadTrueTypeFontFile(record, outline, slot, embed == 1, slots))
+            return true;
     }
     return false;
 }
@@ -127,7 +147,7 @@ int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed,
     // halfway leaves nothing behind.
     FontRecord record;
     SetFontDefaults(record);
-    if (!LoadFromSources(record, working, slot)) {
+    if (!LoadFromSources(record, working, slot, embed)) {
         Warn(host, kFontErrorNotFound, "font " + name + " not found");
         return -1;
     }
@@ -139,10 +159,14 @@ int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed,
     if (embed == 1) {
         if (record.kind < kFontType1 || record.kind > kFontMultipleMaster)
             return -1;
-        record.fontFile = resources.Find("FontOutline", working, ResourceLookup::Search);
-        Type1Parts program;
-        if (!record.fontFile.empty() && !ReadType1Program(record.fontFile, program))
-            record.fontFile.clear();  // only Type 1 programs are embedded so far
+        // A font read into memory embeds those bytes; any other needs its
+        // Type 1 program named by a "FontOutline" resource.
+        if (record.fontData.empty()) {
+            record.fontFile = resources.Find("FontOutline", working, ResourceLookup::Search);
+            Type1Parts program;
+            if (!record.fontFile.empty() && !ReadType1Program(record.fontFile, program))
+                record.fontFile.clear();
+        }
         if (record.fontFile.empty() && record.fontData.empty()) {
             Warn(host, kFontErrorNotFound, "no font program for " + name);
             return -1;
@@ -178,8 +202,38 @@ int FontCatalog::FindFontByName(const char *fontName, int embed, const FontLooku
     for (size_t i = 0; i < records_.size(); ++i)
         if (records_[i].name == fontName)
             return int(i);
-    Warn(host, kFontErrorNotFound, std::string("installed font ") + fontName + " not found");
-    return -1;
+    std::string name = fontName;
+    if (name.size() > kWorkingNameMax) {
+        Warn(host, kFontErrorNotFound, "font name too long: " + name.substr(0, kWorkingNameMax));
+        return -1;
+    }
+    std::string working = name;
+    size_t mm = working.find("MM_");
+    if (mm != std::string::npos) {
+        if (embed == 1)
+            return -1;
+        working.resize(mm + 2);
+    }
+    FontRecord record;
+    SetFontDefaults(record);
+    SlotVector slots = [this](int s) { return Slot(s); };
+    if (!installedFonts || !LoadHostFont(record, *installedFonts, Request(working), embed == 1, slots)) {
+        Warn(host, kFontErrorNotFound, "installed font " + name + " not found");
+        return -1;
+    }
+    record.name = name;
+    record.fontFile.clear();
+    if (embed == 1) {
+        // The subset is a TrueType file: its glyphs come from glyf.
+        if (record.kind != kFontTrueType) {
+            Warn(host, kFontErrorNotFound, "installed font " + name + " has no TrueType outlines to embed");
+            return -1;
+        }
+        record.identity = true;
+        record.cidOfUnicode.assign(65536, 0);
+        record.unicodeMap.reserve(1024);
+    }
+    return Commit(record, embed, host);
 }
 
 bool LoadAfmMetrics(FontRecord &record, const std::string &path, const EncodingVector *encoding)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "InstalledFontSource.h"
 #include "fonts/EncodingVector.h"
 #include "fonts/FontRecord.h"
 #include "fonts/FontResources.h"
@@ -39,8 +40,8 @@ public:
     int FindFont(const char *fontName, const char *encoding, int embed, const FontLookupHost &host);
     // A CJK font with a predefined CMap; the handle or -1.
     int FindCjkFont(const std::string &fontName, const std::string &cmapName, const FontLookupHost &host);
-    // An installed font by face name. Installed fonts are not read on this
-    // platform yet, so only a font already in the table is found.
+    // An installed font by face name, in its own encoding; embedded, it is
+    // shown with two-byte codes and subset. The handle or -1.
     int FindFontByName(const char *fontName, int embed, const FontLookupHost &host);
 
     int count() const { return int(records_.size()); }
@@ -56,9 +57,13 @@ public:
     FontResources resources;
     bool fontWarning = true;  // report fonts and encodings not found
     bool noHostFonts = false; // never ask the platform for installed fonts
+    // Where installed fonts come from, and the style asked of them.
+    const fontsource::InstalledFontSource *installedFonts = &fontsource::DesktopFontSource();
+    bool boldRequest = false, italicRequest = false;
 
 private:
-    bool LoadFromSources(FontRecord &record, const std::string &workingName, int slot);
+    bool LoadFromSources(FontRecord &record, const std::string &workingName, int &slot, int embed);
+    fontsource::FaceRequest Request(const std::string &face) const;
     int Commit(FontRecord &record, int embed, const FontLookupHost &host);
     void Warn(const FontLookupHost &host, int code, const std::string &text) const;
 

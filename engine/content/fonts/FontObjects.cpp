@@ -18,14 +18,15 @@
 #include "fonts/CoreFontMetrics.h"
 #include "fonts/FontLookup.h"
 #include "fonts/FontCatalog.h"
+#include "fonts/FontDictionaryParts.h"
 #include "fonts/Type1FontFile.h"
 
 using tolvane::fonts::EncodingVector;
 using tolvane::fonts::FontRecord;
 
-namespace {
+namespace tolvane::fonts {
 
-void WriteName(WriterContext *ctx, const std::string &name)
+void WriteFontName(WriterContext *ctx, const std::string &name)
 {
     WriteChar(ctx, '/');
     WriteNameBody(ctx, name.data(), name.size());
@@ -34,7 +35,7 @@ void WriteName(WriterContext *ctx, const std::string &name)
 // /Encoding of a simple font: the standard encodings by name, any other
 // as a dictionary with the codes that differ from its base (every code for
 // an encoding without a base, empty codes as .notdef).
-void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
+void WriteSimpleEncoding(WriterContext *ctx, const FontCatalog &table, const FontRecord &r)
 {
     const EncodingVector *v = table.Slot(r.encodingSlot);
     if (!v)
@@ -57,7 +58,7 @@ void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontCatalog &table,
             continue;
         if (code != next)
             WriteFormat(ctx, "%d", code);
-        WriteName(ctx, glyph.empty() ? ".notdef" : glyph);
+        WriteFontName(ctx, glyph.empty() ? ".notdef" : glyph);
         next = code + 1;
     }
     WriteText(ctx, "] >> ");
@@ -66,7 +67,7 @@ void WriteEncoding(WriterContext *ctx, const tolvane::fonts::FontCatalog &table,
 // The Unicode values of an encoding that readers cannot know by its name:
 // the EBCDIC page and encoding files (whose glyph names may be any). The
 // standard encodings and a font's own need none.
-int WriteToUnicode(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
+int WriteEncodingToUnicode(WriterContext *ctx, const FontCatalog &table, const FontRecord &r)
 {
     const EncodingVector *v = table.Slot(r.encodingSlot);
     if (!v || r.encodingSlot < 2)
@@ -109,11 +110,28 @@ void WriteDescriptorMetrics(WriterContext *ctx, const FontRecord &r)
         WriteFormat(ctx, "/StemH %d ", r.stemH);
 }
 
+void WriteWidthsArray(WriterContext *ctx, const FontRecord &r)
+{
+    WriteText(ctx, "/FirstChar 0 /LastChar 255 /Widths [");
+    for (int code = 0; code < 256; ++code)
+        WriteFormat(ctx, code ? " %d" : "%d", r.widths[code]);
+    WriteText(ctx, "] ");
+}
+
+}  // namespace tolvane::fonts
+
+namespace {
+
+using tolvane::fonts::WriteFontName;
+using tolvane::fonts::WriteSimpleEncoding;
+using tolvane::fonts::WriteEncodingToUnicode;
+using tolvane::fonts::WriteDescriptorMetrics;
+
 void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
 {
     bool standard = tolvane::fonts::CoreFontIndex(r.name) >= 0 && !r.embed;
     int descriptorId = 0, programId = 0;
-    int toUnicodeId = WriteToUnicode(ctx, table, r);
+    int toUnicodeId = WriteEncodingToUnicode(ctx, table, r);
     if (!standard) {
         if (r.embed && !r.fontFile.empty())
             programId = tolvane::fonts::WriteType1Program(ctx, r.fontFile);
@@ -121,25 +139,23 @@ void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &tabl
     }
     BeginObject(ctx, r.objectId);
     WriteText(ctx, "<</Type /Font /Subtype /Type1 /BaseFont ");
-    WriteName(ctx, r.name);
+    WriteFontName(ctx, r.name);
     WriteChar(ctx, ' ');
-    WriteEncoding(ctx, table, r);
+    WriteSimpleEncoding(ctx, table, r);
     if (toUnicodeId) {
         WriteText(ctx, "/ToUnicode ");
         WriteReference(ctx, toUnicodeId);
     }
     if (!standard) {
-        WriteText(ctx, "/FirstChar 0 /LastChar 255 /Widths [");
-        for (int code = 0; code < 256; ++code)
-            WriteFormat(ctx, code ? " %d" : "%d", r.widths[code]);
-        WriteText(ctx, "] /FontDescriptor ");
+        tolvane::fonts::WriteWidthsArray(ctx, r);
+        WriteText(ctx, "/FontDescriptor ");
         WriteReference(ctx, descriptorId);
     }
     WriteText(ctx, ">> endobj ");
     if (!standard) {
         BeginObject(ctx, descriptorId);
         WriteText(ctx, "<</Type /FontDescriptor /FontName ");
-        WriteName(ctx, r.name);
+        WriteFontName(ctx, r.name);
         WriteChar(ctx, ' ');
         WriteDescriptorMetrics(ctx, r);
         if (programId) {
@@ -176,7 +192,7 @@ void WriteCjkFont(WriterContext *ctx, const FontRecord &r)
     WriteText(ctx, "<</Type /Font /Subtype /Type0 /BaseFont ");
     WriteCjkName(ctx, r);
     WriteText(ctx, " /Encoding ");
-    WriteName(ctx, r.encodingScheme);
+    WriteFontName(ctx, r.encodingScheme);
     WriteText(ctx, " /DescendantFonts [");
     WriteReference(ctx, cidFontId);
     WriteText(ctx, "] >> endobj ");
@@ -210,6 +226,10 @@ void WriteFontObjects(WriterContext *ctx)
             continue;
         if (r.kind == tolvane::fonts::kFontCjk)
             WriteCjkFont(ctx, r);
+        else if (r.identity)
+            tolvane::fonts::WriteEmbeddedCidFont(ctx, *table, r);
+        else if (r.kind == tolvane::fonts::kFontTrueType || r.kind == tolvane::fonts::kFontOpenTypeCff)
+            tolvane::fonts::WriteTrueTypeFont(ctx, *table, r);
         else
             WriteSimpleFont(ctx, *table, r);
     }

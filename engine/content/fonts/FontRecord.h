@@ -14,8 +14,8 @@ namespace tolvane::fonts {
 // Font kinds.
 enum FontKind : int {
     kFontType1 = 0,        // metrics only, or a PFA/PFB program
-    kFontTrueType = 1,     // TrueType/OpenType data
-    kFontTrueTypeHost = 2, // installed TrueType font
+    kFontOpenTypeCff = 1,  // OpenType data with a CFF (Type1C) program
+    kFontTrueType = 2,     // TrueType data (glyf outlines), from a file or installed
     kFontMultipleMaster = 3,
     kFontCjk = 6,          // CJK font with a predefined CMap
 };
@@ -36,7 +36,7 @@ struct FontRecord {
     int objectId = 0;
     int flags = 0;
     int kind = kFontType1;
-    std::string fontFile2;
+    std::string fontFile2;  // the font program's PostScript name, where the loader knows it
     std::string encodingScheme;
     int collection = kCollectionNone;
     float italicAngle = 0;
@@ -52,12 +52,20 @@ struct FontRecord {
     int stemH = 0;
     AfmMetrics afm;  // character metrics, kerning, composites (AFM-loaded fonts)
     int widths[256] = {};
-    std::vector<std::uint8_t> fontData;
-    std::vector<std::uint8_t> usedGlyphs;
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> unicodeMap;  // (code, Unicode)
+    std::vector<std::uint8_t> fontData;  // a whole TrueType/OpenType file held in memory
+    // An installed font found by name and embedded is shown with two-byte
+    // codes (Identity-H): code i + 1 is the i-th character shown, code 0
+    // the font's .notdef. cidOfUnicode maps a character to its code (0 =
+    // not shown yet; 65536 entries once the font is found), unicodeMap
+    // lists (code, Unicode) in code order for the subset and ToUnicode.
+    bool identity = false;
+    std::vector<std::uint16_t> cidOfUnicode;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> unicodeMap;
+    bool installed = false;  // found among the installed fonts
+    // A symbol font's characters: code c is character symbolPage + c.
+    std::uint16_t symbolPage = 0;
     std::uint8_t charset = 0;
     int cjk = 0;
-    void *hostTables = nullptr;
 
     // Width of a byte code; the code is taken unsigned so that bytes above
     // 127 of a signed char never index below the table.

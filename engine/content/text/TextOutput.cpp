@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "Formatter.h"
 #include "OutputBuffer.h"
@@ -10,6 +11,7 @@
 #include "WriterInternal.h"
 #include "fonts/FontLookup.h"
 #include "fonts/FontCatalog.h"
+#include "fonts/TrueTypeLoader.h"
 #include "text/TextContent.h"
 #include "text/TextOperators.h"
 
@@ -24,6 +26,37 @@ FontRecord *FontOf(WriterContext *ctx, int font)
 }
 
 size_t LengthOf(const char *text, size_t length) { return length ? length : std::strlen(text); }
+
+// The string operand of a show. A font shown with two-byte codes gets the
+// code of each character, given out in the order of first use; its
+// subset and ToUnicode map are built from that list when the document ends.
+void WriteShownString(WriterContext *ctx, const char *text, size_t length)
+{
+    tolvane::fonts::FontCatalog *table = GetFontTable(ctx);
+    FontRecord *f = FontOf(ctx, CurrentTextState(ctx)->font);
+    if (!f || !f->identity || f->cidOfUnicode.size() < 65536) {
+        WriteLiteralString(ctx, text, length);
+        return;
+    }
+    const tolvane::fonts::EncodingVector *encoding = table->Slot(f->encodingSlot);
+    std::string codes;
+    codes.reserve(2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        std::uint32_t u = tolvane::fonts::CharacterOfCode(*f, encoding, static_cast<unsigned char>(text[i]));
+        std::uint16_t cid = 0;  // a code with no character shows .notdef
+        if (u && u < 65536) {
+            cid = f->cidOfUnicode[u];
+            if (!cid && f->unicodeMap.size() < 65535) {
+                cid = std::uint16_t(f->unicodeMap.size() + 1);
+                f->cidOfUnicode[u] = cid;
+                f->unicodeMap.emplace_back(cid, std::uint16_t(u));
+            }
+        }
+        codes += char(cid >> 8);
+        codes += char(cid & 0xFF);
+    }
+    WriteLiteralString(ctx, codes.data(), codes.size());
+}
 
 // TL always (the "'" operator moves by it), Tw and Tc when not 0, once per
 // text object and change.
@@ -190,7 +223,7 @@ void ShowText(WriterContext *ctx, const char *text, size_t length)
     DrawDecorations(ctx, text, length, t->tm[4], t->tm[5]);
     BeginTextObject(ctx, ctx->contentMode != kContentModeText ? 1 : 0);
     WriteSpacing(ctx);
-    WriteLiteralString(ctx, text, length);
+    WriteShownString(ctx, text, length);
     WriteText(ctx, "Tj ");
     Advance(ctx, text, length);
 }
@@ -215,11 +248,11 @@ void ContinueText(WriterContext *ctx, const char *text)
     if (ctx->contentMode != kContentModeText) {
         BeginTextObject(ctx, 1);
         WriteSpacing(ctx);
-        WriteLiteralString(ctx, text, length);
+        WriteShownString(ctx, text, length);
         WriteText(ctx, "Tj ");
     } else {
         WriteSpacing(ctx);
-        WriteLiteralString(ctx, text, length);
+        WriteShownString(ctx, text, length);
         WriteText(ctx, "'\n");
     }
     Advance(ctx, text, length);
@@ -241,7 +274,7 @@ void ShowTextAt(WriterContext *ctx, const char *text, float x, float y)
     DrawDecorations(ctx, text, length, x, y);
     SetTextPos(ctx, x, y);
     WriteSpacing(ctx);
-    WriteLiteralString(ctx, text, length);
+    WriteShownString(ctx, text, length);
     WriteText(ctx, "Tj ");
     Advance(ctx, text, length);
 }
