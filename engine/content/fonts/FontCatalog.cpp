@@ -56,6 +56,27 @@ int FontCatalog::EncodingSlot(const std::string &encoding, const FontLookupHost 
     return int(slots_.size()) - 1;
 }
 
+bool FontCatalog::WorkingName(const std::string &name, int embed, const FontLookupHost &host,
+                              std::string &working) const
+{
+    // The working name holds 63 bytes. A longer name could only be cut into
+    // some other font's name, so it is not looked up at all.
+    if (name.size() > kWorkingNameMax) {
+        Warn(host, kFontErrorNotFound, "font name too long: " + name.substr(0, kWorkingNameMax));
+        return false;
+    }
+    working = name;
+    size_t mm = working.find("MM_");
+    if (mm != std::string::npos) {
+        // A multiple-master instance is measured with its base font; its
+        // program cannot be embedded.
+        if (embed == 1)
+            return false;
+        working.resize(mm + 2);
+    }
+    return true;
+}
+
 fontsource::FaceRequest FontCatalog::Request(const std::string &face) const
 {
     fontsource::FaceRequest request;
@@ -127,21 +148,9 @@ int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed,
         if (records_[i].name == name && records_[i].encodingSlot == slot)
             return int(i);
 
-    // The working name holds 63 bytes. A longer name could only be cut into
-    // some other font's name, so it is not looked up at all.
-    if (name.size() > kWorkingNameMax) {
-        Warn(host, kFontErrorNotFound, "font name too long: " + name.substr(0, kWorkingNameMax));
+    std::string working;
+    if (!WorkingName(name, embed, host, working))
         return -1;
-    }
-    std::string working = name;
-    size_t mm = working.find("MM_");
-    if (mm != std::string::npos) {
-        // A multiple-master instance is measured with its base font; its
-        // program cannot be embedded.
-        if (embed == 1)
-            return -1;
-        working.resize(mm + 2);
-    }
 
     // The candidate is filled apart from the table, so a source that fails
     // halfway leaves nothing behind.
@@ -203,17 +212,9 @@ int FontCatalog::FindFontByName(const char *fontName, int embed, const FontLooku
         if (records_[i].name == fontName)
             return int(i);
     std::string name = fontName;
-    if (name.size() > kWorkingNameMax) {
-        Warn(host, kFontErrorNotFound, "font name too long: " + name.substr(0, kWorkingNameMax));
+    std::string working;
+    if (!WorkingName(name, embed, host, working))
         return -1;
-    }
-    std::string working = name;
-    size_t mm = working.find("MM_");
-    if (mm != std::string::npos) {
-        if (embed == 1)
-            return -1;
-        working.resize(mm + 2);
-    }
     FontRecord record;
     SetFontDefaults(record);
     SlotVector slots = [this](int s) { return Slot(s); };

@@ -64,6 +64,9 @@ public:
 private:
     bool LoadFromSources(FontRecord &record, const std::string &workingName, int &slot, int embed);
     fontsource::FaceRequest Request(const std::string &face) const;
+    // The name the sources are asked for; false when the name is too long
+    // or names a multiple-master instance to embed.
+    bool WorkingName(const std::string &name, int embed, const FontLookupHost &host, std::string &working) const;
     int Commit(FontRecord &record, int embed, const FontLookupHost &host);
     void Warn(const FontLookupHost &host, int code, const std::string &text) const;
 

@@ -16,6 +16,20 @@ constexpr std::uint16_t kMoreComponents = 0x0020;
 constexpr std::uint16_t kHaveXYScale = 0x0040;
 constexpr std::uint16_t kHaveTwoByTwo = 0x0080;
 
+// Bytes of one component record: flags, glyph, two arguments, and the
+// transform its flags announce.
+std::uint32_t ComponentSize(std::uint16_t flags)
+{
+    std::uint32_t size = 4 + ((flags & kArgsAreWords) ? 4 : 2);
+    if (flags & kHaveScale)
+        size += 2;
+    else if (flags & kHaveXYScale)
+        size += 4;
+    else if (flags & kHaveTwoByTwo)
+        size += 8;
+    return size;
+}
+
 class Builder {
 public:
     Builder(const std::uint8_t *data, std::size_t size, const TrueTypeFont &font, ReadFailure *why)
@@ -131,13 +145,7 @@ bool Builder::AddComponents()
                 return Fail("composite glyph names a glyph the font does not have");
             if (!newIndex_.count(component) && !AddGlyph(component))
                 return false;
-            std::uint32_t skip = 4 + ((flags & kArgsAreWords) ? 4 : 2);
-            if (flags & kHaveScale)
-                skip += 2;
-            else if (flags & kHaveXYScale)
-                skip += 4;
-            else if (flags & kHaveTwoByTwo)
-                skip += 8;
+            std::uint32_t skip = ComponentSize(flags);
             if (end - at < skip)
                 return Fail("composite glyph cut short");
             at += skip;
@@ -161,13 +169,7 @@ bool Builder::CopyGlyph(std::size_t index, std::vector<std::uint8_t> &glyf)
         std::uint16_t flags = GetU16(glyf.data() + base + at);
         std::uint16_t component = GetU16(glyf.data() + base + at + 2);
         SetU16(glyf, base + at + 2, newIndex_.at(component));
-        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHaveScale)
-            at += 2;
-        else if (flags & kHaveXYScale)
-            at += 4;
-        else if (flags & kHaveTwoByTwo)
-            at += 8;
+        at += ComponentSize(flags);
         if (!(flags & kMoreComponents))
             return true;
     }
