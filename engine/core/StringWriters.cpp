@@ -123,13 +123,20 @@ void WriteTextValue(WriterContext *ctx, int32_t objectId, int32_t generation, co
 {
     if (!text)
         return;
+    // The length of the text, not strlen: a UTF-16 text holds NUL bytes.
+    WriteStringValue(ctx, objectId, generation, text, TextLength(text) - (IsUtf16Text(text) ? 2 : 1));
+}
+
+void WriteStringValue(WriterContext *ctx, int32_t objectId, int32_t generation, const void *bytes, size_t n)
+{
+    if (!bytes)
+        return;
     if (ctx->encryption.mode == 0) {
-        WriteTextString(ctx, text);
+        WriteLiteralString(ctx, bytes, n);
         return;
     }
-    // The length of the text, not strlen: a UTF-16 text holds NUL bytes.
     WriteChar(ctx, '<');
-    WriteHexBytes(ctx, objectId, generation, text, TextLength(text) - (IsUtf16Text(text) ? 2 : 1));
+    WriteHexBytes(ctx, objectId, generation, bytes, n);
     WriteChar(ctx, '>');
 }
 

@@ -25,6 +25,9 @@ void WriteLiteralText(WriterContext *ctx, const char *text, size_t n);
 // A text value of object `objectId`: a literal string, or with encryption
 // on the encrypted text as a hex string.
 void WriteTextValue(WriterContext *ctx, int32_t objectId, int32_t generation, const char *text);
+// The same for a byte string of n bytes (an address or a file name), whose
+// first bytes mean nothing of UTF-16.
+void WriteStringValue(WriterContext *ctx, int32_t objectId, int32_t generation, const void *bytes, size_t n);
 
 // Bytes including the terminator: strlen + 1, or for a text that begins
 // with FE FF the offset of its first zero two-byte unit (counted in units

@@ -55,6 +55,12 @@ TEST(Annotations, ObjectsByKind)
          "<</Rect[0 0 5 5] /BS <</Type/Border /W 2 /S/D /D[3 3] >> /Border[0 0 2[3 3]] /C[0 0 0] "
          "/A <</Type/Action/S/GoToR /D[2 /Fit] /F <</Type/FileSpec /F(other.pdf) >> >> /Subtype/Link "
          "/Type /Annot >> endobj"},
+        // Addresses and file names are byte strings: bytes FE FF are no
+        // UTF-16 mark there, and the whole name is written as given.
+        {"file name that begins with FE FF",
+         [](WriterContext *c) { AddLaunchLink(c, 0, 0, 10, 10, "\xFE\xFF" "abc"); },
+         "<</Rect[0 0 10 10] /A <</Type /Action /S /Launch /F <</Type /FileSpec /F(\xFE\xFF" "abc) >> >> "
+         "/Subtype /Link /Type /Annot >> endobj"},
         {"remote page by number with every destination",
          [](WriterContext *c) { AddPdfLink(c, 0, 0, 5, 5, "o.pdf", 1, "fitwidth"); },
          "<</Rect[0 0 5 5] /A <</Type/Action/S/GoToR /D[0 /FitH 2000] /F <</Type/FileSpec /F(o.pdf) >> >> "

@@ -79,7 +79,7 @@ void WriteLocalLink(WriterContext *ctx, PageRef page, const Annotation &a)
 void WriteFileValue(WriterContext *ctx, const Annotation &a)
 {
     WriteText(ctx, "/F");
-    WriteTextValue(ctx, a.objectId, 0, a.target.c_str());
+    WriteStringValue(ctx, a.objectId, 0, a.target.data(), a.target.size());
     WriteChar(ctx, ' ');
 }
 
@@ -101,7 +101,7 @@ void WriteWebLink(WriterContext *ctx, const Annotation &a)
 {
     WriteRect(ctx, a);
     WriteText(ctx, "/A<</S/URI/URI");
-    WriteTextValue(ctx, a.objectId, 0, a.target.c_str());
+    WriteStringValue(ctx, a.objectId, 0, a.target.data(), a.target.size());
     WriteText(ctx, ">> /Subtype /Link ");
 }
 
