@@ -186,17 +186,18 @@ TEST(PageCopy, RealDocuments)
     for (const char *gz : {"/usr/share/doc/bzip2/manual.pdf.gz", "/usr/share/doc/fontconfig/fontconfig-user.pdf.gz",
                            "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",
                            "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}) {
-        if (!testkit::FileExists(gz))
-            continue;
+        // scripts/install-deps installs every one of them: a missing one
+        // is a set-up fault, not a document to leave out quietly.
+        ASSERT_TRUE(testkit::FileExists(gz)) << gz;
         const std::string out = dir.file(std::string("real-") + std::to_string(sources.size()) + ".pdf");
         const testkit::CommandResult r = testkit::Run({"gzip", "-dkc", gz});
-        if (r.exitCode == 0 && testkit::WriteFile(out, r.out))
-            sources.push_back(out);
+        ASSERT_EQ(r.exitCode, 0) << gz << ": " << r.err;
+        ASSERT_TRUE(testkit::WriteFile(out, r.out)) << out;
+        sources.push_back(out);
     }
     int checked = 0;
     for (const std::string &path : sources) {
-        if (!testkit::FileExists(path))
-            continue;
+        ASSERT_TRUE(testkit::FileExists(path)) << path;
         const int pages = testkit::PageCount(path);
         ASSERT_GT(pages, 0) << path;
         std::vector<int> some;

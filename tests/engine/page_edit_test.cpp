@@ -651,8 +651,7 @@ TEST(PageEdit, RealDocumentsTakeADrawingOnTheirFirstPage)
         std::string bytes = source.size() > 3 && source.substr(source.size() - 3) == ".gz"
                                 ? testkit::Run({"gzip", "-dc", source}).out
                                 : testkit::ReadFile(source);
-        if (bytes.empty())
-            continue;
+        ASSERT_FALSE(bytes.empty()) << "scripts/install-deps installs it";
         std::string reference = dir.file("reference.pdf"), path = dir.file("real.pdf");
         ASSERT_TRUE(testkit::WriteFile(reference, bytes));
         ASSERT_TRUE(testkit::WriteFile(path, bytes));
