@@ -15,49 +15,36 @@ void EachModule(WriterContext *ctx, Call call)
             call(**m);
 }
 
-}  // namespace
+using ModuleCall = void (*ContentModule::*)(WriterContext *ctx);
 
-void ContentContextCreated(WriterContext *ctx)
+// Calls `call` of every module that fills it, in list order.
+void CallEach(WriterContext *ctx, ModuleCall call)
 {
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.contextCreated)
-            m.contextCreated(ctx);
+    EachModule(ctx, [ctx, call](const ContentModule &m) {
+        if (m.*call)
+            (m.*call)(ctx);
     });
 }
+
+}  // namespace
+
+void ContentContextCreated(WriterContext *ctx) { CallEach(ctx, &ContentModule::contextCreated); }
 
 void ContentContextFree(WriterContext *ctx)
 {
     FreeUpdateLink(ctx);
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.contextFree)
-            m.contextFree(ctx);
-    });
+    CallEach(ctx, &ContentModule::contextFree);
 }
 
-void ContentDocumentInit(WriterContext *ctx)
-{
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.documentInit)
-            m.documentInit(ctx);
-    });
-}
+void ContentDocumentInit(WriterContext *ctx) { CallEach(ctx, &ContentModule::documentInit); }
 
 void ContentDocumentFree(WriterContext *ctx)
 {
     FreeUpdateLink(ctx);
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.documentFree)
-            m.documentFree(ctx);
-    });
+    CallEach(ctx, &ContentModule::documentFree);
 }
 
-void ContentPageBegin(WriterContext *ctx)
-{
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.pageBegin)
-            m.pageBegin(ctx);
-    });
-}
+void ContentPageBegin(WriterContext *ctx) { CallEach(ctx, &ContentModule::pageBegin); }
 
 void ContentPageEnd(WriterContext *ctx)
 {
@@ -73,29 +60,11 @@ void ContentPageEnd(WriterContext *ctx)
     }
 }
 
-void ContentWritePageResources(WriterContext *ctx)
-{
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.writePageResources)
-            m.writePageResources(ctx);
-    });
-}
+void ContentWritePageResources(WriterContext *ctx) { CallEach(ctx, &ContentModule::writePageResources); }
 
-void ContentWritePageEntries(WriterContext *ctx)
-{
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.writePageEntries)
-            m.writePageEntries(ctx);
-    });
-}
+void ContentWritePageEntries(WriterContext *ctx) { CallEach(ctx, &ContentModule::writePageEntries); }
 
-void ContentDocumentEnd(WriterContext *ctx)
-{
-    EachModule(ctx, [ctx](const ContentModule &m) {
-        if (m.documentEnd)
-            m.documentEnd(ctx);
-    });
-}
+void ContentDocumentEnd(WriterContext *ctx) { CallEach(ctx, &ContentModule::documentEnd); }
 
 void ContentSaveLevel(WriterContext *ctx, int from, int to)
 {
