@@ -119,6 +119,7 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
 {
     FakeFonts fake;
     fake.files["Test Sans"] = testkit::kDejaVuSans;
+    fake.files["Marlett"] = testkit::kMarlett;
     struct Case {
         const char *what;
         Road road;
@@ -140,6 +141,8 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
         {"installed by name embedded, composites", Road::ByName, nullptr, "DejaVu Serif", "", nullptr, 1, "CID TrueType", "yes", "yes", true},
         {"Liberation by name embedded", Road::ByName, nullptr, "Liberation Sans", "", nullptr, 1, "CID TrueType", "yes", "yes", true},
         {"a source of our own", Road::ByName, &fake, "Test Sans", "", nullptr, 1, "CID TrueType", "yes", "yes", true},
+        {"a symbol font by name", Road::ByName, &fake, "Marlett", "", nullptr, 0, "TrueType", "no", "no", false},
+        {"a symbol font by name embedded", Road::ByName, &fake, "Marlett", "", nullptr, 1, "CID TrueType", "yes", "yes", false},
     };
     for (const Case &c : cases) {
         testkit::TempDir dir;
@@ -165,20 +168,33 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
 
 TEST(TrueTypePdf, SubsetRendersLikeTheWholeFont)
 {
+    FakeFonts fake;
+    fake.files["Marlett"] = testkit::kMarlett;
+    // Marlett's glyphs sit at F030 and up: codes 0x30 and up.
+    const std::string symbols = "0123456789:;<=>?@ABC";
     struct Case {
         const char *face, *file;
+        const FakeFonts *source;
+        const std::string *text;
     } cases[] = {
-        {"DejaVu Sans", testkit::kDejaVuSans},
-        {"DejaVu Serif", testkit::kDejaVuSerif},
-        {"Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
+        {"DejaVu Sans", testkit::kDejaVuSans, nullptr, &kLatin},
+        {"DejaVu Serif", testkit::kDejaVuSerif, nullptr, &kLatin},
+        {"Liberation Sans", testkit::kLiberationSans, nullptr, &kLatin},
+        {"Liberation Mono", testkit::kLiberationMono, nullptr, &kLatin},
+        {"Marlett", testkit::kMarlett, &fake, &symbols},
     };
     for (const Case &c : cases) {
         testkit::TempDir dir;
-        Written subset = WriteText(dir, nullptr, Road::ByName, c.face, "", nullptr, 1, kLatin, "subset.pdf");
-        Written whole = WriteText(dir, nullptr, Road::File, "Whole", c.file, "winansi", 1, kLatin, "whole.pdf");
+        Written subset = WriteText(dir, c.source, Road::ByName, c.face, "", nullptr, 1, *c.text, "subset.pdf");
+        Written whole = WriteText(dir, nullptr, Road::File, "Whole", c.file, "winansi", 1, *c.text, "whole.pdf");
         ASSERT_GE(subset.handle, 0) << c.face;
         ASSERT_GE(whole.handle, 0) << c.face;
         EXPECT_EQ(testkit::CompareRenders(subset.path, 1, whole.path, 1, 72), "") << c.face;
+        testkit::Image image = testkit::DecodePnm(testkit::RenderPage(subset.path, 1, 72, "", true));
+        int ink = 0;
+        for (unsigned char p : image.pixels)
+            ink += p < 128;
+        EXPECT_GT(ink, 200) << c.face << ": the text is drawn";
     }
 }
 
@@ -196,6 +212,47 @@ TEST(TrueTypePdf, InstalledNamesAreMatchedNotApproximated)
     EXPECT_EQ(r->flags & 1, 1) << "fixed pitch";
     EXPECT_EQ(r->charset, 0);
     EXPECT_EQ(r->cjk, 0);
+}
+
+TEST(TrueTypePdf, InstalledFilesAreCheckedBeforeUse)
+{
+    testkit::TempDir dir;
+    testkit::WriteFile(dir.file("collection.ttc"), "ttcf" + std::string(64, '\0'));
+    testkit::WriteFile(dir.file("short.ttf"), std::string("\0\1\0\0", 4));
+    FakeFonts fake;
+    struct Case {
+        std::string face, file;
+        bool found;
+    } cases[] = {
+        {std::string(31, 'F'), testkit::kDejaVuSans, true},
+        {std::string(32, 'F'), testkit::kDejaVuSans, false},
+        {"Collection", dir.file("collection.ttc"), false},
+        {"Short", dir.file("short.ttf"), false},
+        {"Not A Font", std::string(TOLVANE_FIXTURES_DIR) + "/src-plain.pdf", false},
+        {"Cff", testkit::kNimbusSansOtf, true},
+    };
+    for (const Case &c : cases)
+        fake.files[c.face] = c.file;
+    for (const Case &c : cases) {
+        textpage::Page page(dir.file("out.pdf"));
+        GetFontTable(page.ctx)->installedFonts = &fake;
+        EXPECT_EQ(FindFontByName(page.ctx, c.face.c_str(), 0) >= 0, c.found) << c.face;
+        EXPECT_EQ(FindFont(page.ctx, c.face.c_str(), "winansi", 0) >= 0, c.found) << c.face;
+    }
+    // A font whose encoding check chose another slot is found again by
+    // the encoding asked for.
+    {
+        textpage::Page page(dir.file("again.pdf"));
+        GetFontTable(page.ctx)->installedFonts = &fake;
+        int first = FindFont(page.ctx, std::string(31, 'F').c_str(), "builtin", 0);
+        EXPECT_GE(first, 0);
+        EXPECT_EQ(FindFont(page.ctx, std::string(31, 'F').c_str(), "builtin", 0), first);
+        EXPECT_EQ(GetFontTable(page.ctx)->count(), 1);
+    }
+    // A CFF font's program cannot become a TrueType subset.
+    textpage::Page page(dir.file("out.pdf"));
+    GetFontTable(page.ctx)->installedFonts = &fake;
+    EXPECT_LT(FindFontByName(page.ctx, "Cff", 1), 0);
 }
 
 TEST(TrueTypePdf, AFailedGlyphReadEmbedsNothingAndSaysSo)

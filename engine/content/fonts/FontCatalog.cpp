@@ -145,12 +145,13 @@ int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed,
     }
 
     for (size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].name == name && records_[i].encodingSlot == slot)
+        if (records_[i].name == name && (records_[i].encodingSlot == slot || records_[i].askedSlot == slot))
             return int(i);
 
     std::string working;
     if (!WorkingName(name, embed, host, working))
         return -1;
+    const int askedSlot = slot;
 
     // The candidate is filled apart from the table, so a source that fails
     // halfway leaves nothing behind.
@@ -161,6 +162,7 @@ int FontCatalog::FindFont(const char *fontName, const char *encoding, int embed,
         return -1;
     }
     record.name = name;
+    record.askedSlot = askedSlot;
     record.encodingSlot = slot;
     record.usedOnPage = 0;
 

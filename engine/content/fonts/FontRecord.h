@@ -30,6 +30,9 @@ constexpr int kCollectionNone = 5;
 struct FontRecord {
     std::string name;
     int encodingSlot = kSlotBuiltin;
+    // The slot FindFont was asked for, where a TrueType font's encoding
+    // check chose another, so that asking again finds this entry.
+    int askedSlot = kSlotBuiltin;
     int usedOnPage = 0;
     int embed = 0;
     std::string fontFile;
