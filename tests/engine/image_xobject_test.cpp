@@ -81,6 +81,10 @@ std::string PngHeaderClaiming(uint32_t w, uint32_t h)
         bytes[16 + size_t(i)] = char(w >> (24 - 8 * i));
         bytes[20 + size_t(i)] = char(h >> (24 - 8 * i));
     }
+    // A header whose CRC is right: the claim itself must be refused.
+    uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef *>(bytes.data() + 12), 17));
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + size_t(i)] = char(crc >> (24 - 8 * i));
     return bytes;
 }
 
@@ -202,6 +206,11 @@ TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
         {"PNG without its end", png.substr(0, png.size() - 12), kImagePng},
         {"PNG of 100000 x 100000", PngHeaderClaiming(100000, 100000), kImagePng},
         {"PNG of 0 x 5", PngHeaderClaiming(0, 5), kImagePng},
+        {"PNG with a damaged data byte", [&] {
+             std::string b = png;
+             b[png.size() / 2] ^= 0x10;
+             return b;
+         }(), kImagePng},
         {"JPEG as PNG", jpg, kImagePng},
         {"PNG as JPEG", png, kImageJpeg},
         {"JPEG cut short", jpg.substr(0, jpg.size() / 2), kImageJpeg},

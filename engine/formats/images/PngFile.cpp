@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <png.h>
+#include <zlib.h>
 
 #include "ImageFile.h"
 
@@ -25,6 +26,23 @@ struct PngChunks {
 };
 
 uint32_t BigEndian32(const unsigned char *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// Reads a chunk's data and CRC (the file stands at the data) and checks
+// the CRC over the type and the data.
+bool ChunkCrcMatches(FILE *file, const unsigned char *type, uint32_t length)
+{
+    uLong crc = crc32(0, type, 4);
+    unsigned char buffer[65536];
+    for (uint32_t left = length; left > 0;) {
+        size_t n = left < sizeof buffer ? left : sizeof buffer;
+        if (std::fread(buffer, 1, n, file) != n)
+            return false;
+        crc = crc32(crc, buffer, uInt(n));
+        left -= uint32_t(n);
+    }
+    unsigned char stored[4];
+    return std::fread(stored, 1, 4, file) == 4 && BigEndian32(stored) == uint32_t(crc);
+}
 
 // Walks the chunk list: IHDR first, the IDAT ranges, PLTE, tRNS and pHYs;
 // every chunk must lie inside the file and the list must reach IEND.
@@ -50,6 +68,16 @@ bool ScanChunks(FILE *file, int64_t size, PngChunks &c, std::string &why)
         }
         const char *type = reinterpret_cast<const char *>(head + 4);
         int64_t data = at + 8;
+        // Every chunk's CRC is checked as the list is walked: the data of a
+        // file passed through is then known to be the data its writer wrote.
+        if (!ChunkCrcMatches(file, head + 4, length)) {
+            why = "a PNG chunk is damaged (CRC)";
+            return false;
+        }
+        if (std::fseek(file, long(data), SEEK_SET) != 0) {
+            why = "the PNG file is cut short";
+            return false;
+        }
         if (!sawHeader && std::memcmp(type, "IHDR", 4) != 0) {
             why = "the PNG file does not begin with its header";
             return false;
@@ -312,8 +340,13 @@ bool ReadPngFile(const char *path, const ImageReadOptions &options, ImageFile &i
     char message[200] = "";
     std::rewind(file);
     if (passThrough) {
-        std::vector<uint8_t> row(decodedRowBytes);
-        ok = DecodePng(file, nullptr, row.data(), row.size(), 0, &maxIndex, message);
+        // Indices beyond a short palette can only be found by decoding the
+        // rows (one at a time); any other passed-through file is sound once
+        // its chunks are.
+        if (c.colorType == 3 && c.paletteCount < (1 << c.depth)) {
+            std::vector<uint8_t> row(decodedRowBytes);
+            ok = DecodePng(file, nullptr, row.data(), row.size(), 0, &maxIndex, message);
+        }
         image.passThrough = true;
         image.filter = kFilterFlate;
         image.predictor = 15;
