@@ -10,6 +10,7 @@
 
 #include "FontFiles.h"
 #include "InstalledFontSource.h"
+#include "SecurityHandler.h"
 #include "TestKit.h"
 #include "TextPage.h"
 #include "fonts/FontCatalog.h"
@@ -272,6 +273,39 @@ TEST(TrueTypePdf, AFailedGlyphReadEmbedsNothingAndSaysSo)
     std::vector<PdfFont> fonts = Fonts(w.path);
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0].emb, "no");
+}
+
+TEST(TrueTypePdf, EmbeddedProgramsAreCompressedAndEncryptedWithTheirStreams)
+{
+    // RC4 40 and 128 bits, AES 128 bits.
+    for (int kind : {40, 128, 3}) {
+        testkit::TempDir dir;
+        std::string path = dir.file("enc.pdf");
+        WriterContext *ctx = CreateWriter(path.c_str(), 14);
+        ASSERT_NE(ctx, nullptr);
+        ASSERT_EQ(SetOutputEncryption(ctx, kind, 7, "owner", "user"), 1) << kind;
+        AddFontResource(ctx, "FontOutline", "Whole", testkit::kLiberationSans);
+        BeginPage(ctx, 600, 400, 0);
+        int subset = FindFontByName(ctx, "DejaVu Sans", 1);
+        int whole = FindFont(ctx, "Whole", "winansi", 1);
+        ASSERT_GE(subset, 0);
+        ASSERT_GE(whole, 0);
+        SetFont(ctx, subset, 20);
+        ShowTextAt(ctx, kLatin.c_str(), 20, 300);
+        SetFont(ctx, whole, 20);
+        ShowTextAt(ctx, kLatin.c_str(), 20, 200);
+        EndPage(ctx);
+        ASSERT_EQ(CloseWriterContext(ctx), 1);
+
+        EXPECT_TRUE(testkit::CheckWithQpdf(path, "user").ok) << kind;
+        testkit::CommandResult fonts = testkit::Run({"pdffonts", "-upw", "user", path});
+        EXPECT_EQ(testkit::Count(fonts.out, " yes "), 4u) << fonts.out;  // emb of both, sub and uni of the subset
+        std::string text = testkit::PdfText(path, 0, "user");
+        EXPECT_EQ(testkit::Count(text, kLatinUtf8), 2u) << kind << ": " << text;
+        // Compressed and encrypted: no font table tag stands in the file.
+        std::string bytes = testkit::ReadFile(path);
+        EXPECT_EQ(bytes.find("glyf"), std::string::npos) << kind;
+    }
 }
 
 TEST(TrueTypePdf, TwoByteCodesInTheOrderOfFirstUse)
