@@ -1,0 +1,183 @@
+// Merges ten PDF files into one through the merge job, and in the same run
+// with each peer: qpdf --empty --pages, pdfunite and mutool merge. Two
+// inputs: ten copies of a large real document (each copy a file of its
+// own, so no tool can take two for one) and ten small real files. Prints
+// each contender's wall time and peak memory, and our ratio to each.
+//
+//   merge_bench [large.pdf] [time limit per contender in seconds, 300]
+// Without a source: $TOLVANE_BENCH_PDF, then R's reference manual where
+// r-doc-pdf installs it or where bench/fetch-real-pdf unpacks it; the
+// small files are the other manuals beside it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchProcess.h"
+#include "MergeJob.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned gTimeLimit = 300;
+
+bool HaveTool(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    for (;;) {
+        const size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+std::string FindSource(int argc, char **argv)
+{
+    if (argc > 1 && *argv[1])
+        return argv[1];
+    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
+        return env;
+    std::vector<std::string> places = {"/usr/share/R/doc/manual/fullrefman.pdf"};
+    const char *cache = std::getenv("XDG_CACHE_HOME");
+    const char *home = std::getenv("HOME");
+    const std::string base = cache ? cache : home ? std::string(home) + "/.cache" : "";
+    if (!base.empty())
+        places.push_back(base + "/tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf");
+    for (const std::string &p : places)
+        if (fs::exists(p))
+            return p;
+    return "";
+}
+
+class QuietSink : public tolvane::MergeJobSink {
+public:
+    void Progress(int) override {}
+    bool StopRequested() override { return false; }
+    void OutputChosen(const std::string &) override {}
+    void EntryStarted(int) override {}
+    void EntryFinished(int, bool ok) override { failed_ += !ok; }
+    int failed_ = 0;
+};
+
+// The merge as the Merge page runs it: every page of every entry.
+int OurMerge(const std::vector<std::string> &inputs, const std::string &out)
+{
+    tolvane::MergeJobInputs in;
+    for (const std::string &p : inputs) {
+        tolvane::MergeEntry e;
+        e.path = p;
+        in.entries.push_back(e);
+    }
+    in.outputPath = out;
+    in.overwrite = true;
+    QuietSink sink;
+    const tolvane::JobOutcome outcome = tolvane::MergeJob(in, sink).RunMerge();
+    return outcome.kind == tolvane::JobOutcome::Kind::kWritten && sink.failed_ == 0 ? 0 : 1;
+}
+
+void RunCase(const std::string &title, const std::vector<std::string> &inputs, const fs::path &work)
+{
+    struct Contender {
+        std::string name;
+        std::function<int(const std::string &)> run;
+    };
+    std::vector<Contender> all = {{"tolvane (merge job)", [&](const std::string &out) {
+                                       return OurMerge(inputs, out);
+                                   }}};
+    if (HaveTool("qpdf"))
+        all.push_back({"qpdf --empty --pages", [&](const std::string &out) {
+                           std::vector<std::string> argv = {"qpdf", "--empty", "--pages"};
+                           argv.insert(argv.end(), inputs.begin(), inputs.end());
+                           argv.insert(argv.end(), {"--", out});
+                           return bench::Exec(argv);
+                       }});
+    if (HaveTool("pdfunite"))
+        all.push_back({"pdfunite", [&](const std::string &out) {
+                           std::vector<std::string> argv = {"pdfunite"};
+                           argv.insert(argv.end(), inputs.begin(), inputs.end());
+                           argv.push_back(out);
+                           return bench::Exec(argv);
+                       }});
+    if (HaveTool("mutool"))
+        all.push_back({"mutool merge", [&](const std::string &out) {
+                           std::vector<std::string> argv = {"mutool", "merge", "-o", out};
+                           argv.insert(argv.end(), inputs.begin(), inputs.end());
+                           return bench::Exec(argv);
+                       }});
+
+    std::printf("%s\n", title.c_str());
+    std::vector<bench::Measure> results;
+    for (const Contender &c : all) {
+        const std::string out = (work / ("out-" + std::to_string(results.size()) + ".pdf")).string();
+        results.push_back(bench::RunChild([&] { return c.run(out); }, gTimeLimit));
+        const bench::Measure &m = results.back();
+        std::error_code ec;
+        const auto bytes = fs::file_size(out, ec);
+        std::printf("  %-22s %8.2f s %9ld KB %10llu bytes%s\n", c.name.c_str(), m.seconds, m.peakKb,
+                    ec ? 0ULL : static_cast<unsigned long long>(bytes),
+                    m.timedOut ? "  (stopped at the time limit)" : m.ok ? "" : "  (FAILED)");
+        fs::remove(out, ec);
+    }
+    const bench::Measure &ours = results.front();
+    for (size_t i = 1; i < results.size(); ++i) {
+        const bench::Measure &p = results[i];
+        if (!p.ok || p.seconds <= 0 || p.peakKb <= 0)
+            continue;
+        std::printf("  vs %-22s time x%.2f  memory x%.2f\n", all[i].name.c_str(), ours.seconds / p.seconds,
+                    double(ours.peakKb) / double(p.peakKb));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 2 && std::atoi(argv[2]) > 0)
+        gTimeLimit = unsigned(std::atoi(argv[2]));
+    const std::string source = FindSource(argc, argv);
+    if (source.empty() || !fs::exists(source)) {
+        std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
+        return 2;
+    }
+    const fs::path work = fs::temp_directory_path() / ("tolvane-merge-bench-" + std::to_string(getpid()));
+    fs::create_directories(work);
+
+    std::vector<std::string> large;
+    for (int i = 0; i < 10; ++i) {
+        const fs::path copy = work / ("large-" + std::to_string(i) + ".pdf");
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        large.push_back(copy.string());
+    }
+    // The small files: the PDFs under 2 MB beside the large one, taken in
+    // name order, as many times over as it takes to have ten.
+    std::vector<std::string> beside;
+    for (const auto &e : fs::directory_iterator(fs::path(source).parent_path()))
+        if (e.path().extension() == ".pdf" && e.is_regular_file() && e.file_size() < (2u << 20))
+            beside.push_back(e.path().string());
+    std::sort(beside.begin(), beside.end());
+    std::vector<std::string> small;
+    for (size_t i = 0; !beside.empty() && i < 10; ++i) {
+        const fs::path copy = work / ("small-" + std::to_string(i) + ".pdf");
+        fs::copy_file(beside[i % beside.size()], copy, fs::copy_options::overwrite_existing);
+        small.push_back(copy.string());
+    }
+
+    std::printf("source: %s\n", source.c_str());
+    RunCase("ten copies of " + fs::path(source).filename().string(), large, work);
+    if (!small.empty())
+        RunCase("ten small files from " + fs::path(source).parent_path().string(), small, work);
+    fs::remove_all(work);
+    return 0;
+}
