@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "BenchProcess.h"
 #include "MergeJob.h"
 
@@ -25,41 +26,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::FindSource;
+using bench::HaveTool;
+
 unsigned gTimeLimit = 300;
-
-bool HaveTool(const std::string &name)
-{
-    const char *path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        const size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
-    }
-}
-
-std::string FindSource(int argc, char **argv)
-{
-    if (argc > 1 && *argv[1])
-        return argv[1];
-    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
-        return env;
-    std::vector<std::string> places = {"/usr/share/R/doc/manual/fullrefman.pdf"};
-    const char *cache = std::getenv("XDG_CACHE_HOME");
-    const char *home = std::getenv("HOME");
-    const std::string base = cache ? cache : home ? std::string(home) + "/.cache" : "";
-    if (!base.empty())
-        places.push_back(base + "/tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf");
-    for (const std::string &p : places)
-        if (fs::exists(p))
-            return p;
-    return "";
-}
 
 class QuietSink : public tolvane::MergeJobSink {
 public:
