@@ -10,6 +10,7 @@
 
 #include "ImageTestKit.h"
 #include "SecurityHandler.h"
+#include "WriterRecord.h"
 #include "images/ImageDataSource.h"
 
 namespace {
@@ -350,6 +351,91 @@ TEST(ImageXObject, FileSourcesDeliverTheirRangesIn1024ByteChunks)
     MakeFileSource(source, dir.file("none"), {});
     EXPECT_FALSE(FileSourceAvailable(source));
     CloseWriterContext(ctx);
+}
+
+TEST(ImageXObject, AStencilMaskOpenedFirstMasksTheImageOpenedWithIt)
+{
+    testkit::TempDir dir;
+    Shell("cd '" + dir.path() + "' && pnmtopng '" + Pictures().file("bits.pbm") + "' > mask.png");
+    const std::string pdf = dir.file("masked.pdf");
+    gErrors.clear();
+    WriterContext *ctx = NewWriterContext(CollectError, nullptr, nullptr, nullptr, 0);
+    ASSERT_EQ(1, OpenOutput(ctx, pdf.c_str()));
+    EXPECT_EQ(-1, OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), "mask")) << "not 1-bit";
+    const int mask = OpenImageFile(ctx, kImagePng, dir.file("mask.png").c_str(), "mask");
+    ASSERT_EQ(0, mask);
+    EXPECT_EQ(-1, OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), "masked 7")) << "no such mask";
+    const int image = OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), "masked 0");
+    ASSERT_EQ(1, image);
+    BeginPage(ctx, 37, 23, 0);
+    PlaceImage(ctx, image, 0, 0, 1);
+    EndPage(ctx);
+    ASSERT_EQ(1, CloseWriterContext(ctx));
+    const std::string text = testkit::ReadFile(pdf);
+    EXPECT_NE(std::string::npos, text.find("/ImageMask true "));
+    EXPECT_NE(std::string::npos, text.find("/Mask 1 0 R ")) << "the mask's XObject, written first";
+    EXPECT_TRUE(testkit::CheckWithQpdf(pdf).ok) << testkit::CheckWithQpdf(pdf).output;
+    // Painted where the mask's bit is 0 (black in the PNG), white elsewhere.
+    testkit::Image bits = imagekit::AsRgb(imagekit::Decode("pngtopnm '" + dir.file("mask.png") + "'"));
+    testkit::Image colour = imagekit::AsRgb(imagekit::Decode("pngtopnm '" + Pictures().file("rgb.png") + "'"));
+    ASSERT_TRUE(bits.valid() && colour.valid());
+    for (size_t i = 0; i < bits.pixels.size(); ++i)
+        if (bits.pixels[i] == 255)
+            colour.pixels[i] = 255;
+    EXPECT_EQ("", imagekit::Compare(colour, imagekit::RenderOneToOne(dir, pdf, 37, 23), 0));
+
+    // PDF 1.2 has no masked images: said, and the call goes on.
+    gErrors.clear();
+    ctx = NewWriterContext(CollectError, nullptr, nullptr, nullptr, 0);
+    ctx->versionCode = 12;
+    ASSERT_EQ(1, OpenOutput(ctx, dir.file("old.pdf").c_str()));
+    EXPECT_EQ(0, OpenImageFile(ctx, kImagePng, dir.file("mask.png").c_str(), "mask"));
+    gErrors.clear();
+    EXPECT_EQ(1, OpenImageFile(ctx, kImagePng, Pictures().file("rgb.png").c_str(), "masked 0"));
+    EXPECT_FALSE(gErrors.empty());
+    CloseWriterContext(ctx);
+}
+
+// Mean absolute difference of two images of one size, 255 when they differ
+// in size: CMYK is turned into RGB differently by every decoder, but an
+// inverted or garbled image is far off.
+double MeanDifference(const testkit::Image &a, const testkit::Image &b)
+{
+    if (!a.valid() || a.width != b.width || a.height != b.height || a.channels != b.channels)
+        return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / double(a.pixels.size());
+}
+
+TEST(ImageXObject, CmykImagesShowTheirColoursNotTheirInverse)
+{
+    testkit::TempDir dir;
+    Shell("cd '" + dir.path() + "' && convert '" + Pictures().file("src.ppm") +
+          "' -colorspace CMYK c.jpg && convert '" + Pictures().file("src.ppm") +
+          "' -colorspace CMYK -compress lzw c.tif");
+    struct Case {
+        const char *file;
+        int code;
+        const char *decoder;
+    } cases[] = {{"c.jpg", kImageJpeg, "jpegtopnm"}, {"c.tif", kImageTiff, "tifftopnm"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string pdf = dir.file("cmyk.pdf");
+        ASSERT_EQ(0, imagekit::WriteImagePdf(pdf, c.code, dir.file(c.file)));
+        const std::string text = testkit::ReadFile(pdf);
+        EXPECT_NE(std::string::npos, text.find("/ColorSpace /DeviceCMYK "));
+        testkit::Image expected = imagekit::AsRgb(imagekit::Decode(std::string(c.decoder) + " '" + dir.file(c.file) + "'"));
+        EXPECT_LT(MeanDifference(expected, imagekit::RenderOneToOne(dir, pdf, 37, 23)), 40);
+    }
+    // Adobe's inverted CMYK JPEG passes through with a /Decode that turns it back.
+    const std::string text = [&] {
+        imagekit::WriteImagePdf(dir.file("j.pdf"), kImageJpeg, dir.file("c.jpg"));
+        return testkit::ReadFile(dir.file("j.pdf"));
+    }();
+    EXPECT_NE(std::string::npos, text.find("/Decode [1 0 1 0 1 0 1 0] "));
+    EXPECT_NE(std::string::npos, text.find(testkit::ReadFile(dir.file("c.jpg"))));
 }
 
 TEST(ImageXObject, ImageParametersReadTheSlot)
