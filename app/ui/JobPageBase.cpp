@@ -5,9 +5,8 @@
 #include "AppNames.h"
 #include "InfoDlg.h"
 #include "PageListValidator.h"
-#include "PasswordDlg.h"
 #include "SafeOpen.h"
-#include "SourceProbe.h"
+#include "SourcePrompt.h"
 #include "ThemeHelper.h"
 #include "ThemedButton.h"
 #include "UiServices.h"
@@ -177,16 +176,7 @@ void CJobPageBase::OnBrowseSource()
 bool CJobPageBase::OpenSource(const QString &path)
 {
     const std::string bytes = PathBytes(path);
-    const tolvane::SourceProbe probe = tolvane::ProbeSource(bytes, m_szPassword, [&]() -> std::optional<std::string> {
-        CPasswordDlg dlg(window());
-        dlg.SetFile(path, m_profile);
-        if (dlg.DoModal() != CDialogBase::IDOK)
-            return std::nullopt;
-        // The dialog has stored it; what was typed is also what a reload
-        // gives, and still works when it couldn't be stored.
-        m_szPassword = dlg.Password().toStdString();
-        return m_szPassword;
-    });
+    const tolvane::SourceProbe probe = ProbeWithPrompt(window(), path, m_profile, m_szPassword);
     if (!probe.Opened() && !probe.NeedsPassword()) {
         Warn(QStringLiteral("Please input valid pdf file."));
         return false;

@@ -6,9 +6,8 @@
 #include "InfoDlg.h"
 #include "JobPageBase.h"
 #include "OutputFileRule.h"
-#include "PasswordDlg.h"
 #include "SafeOpen.h"
-#include "SourceProbe.h"
+#include "SourcePrompt.h"
 #include "ThemeHelper.h"
 #include "ThemedButton.h"
 #include "UiPost.h"
@@ -237,15 +236,7 @@ void CMergePage::AddFile(const QString &path)
     const std::string bytes = CJobPageBase::PathBytes(path);
     if (path.isEmpty() || !tolvane::FileExists(bytes))
         return;
-    const tolvane::SourceProbe probe =
-        tolvane::ProbeSource(bytes, m_szPassword, [&]() -> std::optional<std::string> {
-            CPasswordDlg dlg(window());
-            dlg.SetFile(path, m_profile);
-            if (dlg.DoModal() != CDialogBase::IDOK)
-                return std::nullopt;
-            m_szPassword = dlg.Password().toStdString();
-            return m_szPassword;
-        });
+    const tolvane::SourceProbe probe = ProbeWithPrompt(window(), path, m_profile, m_szPassword);
     if (!probe.Opened() && !probe.NeedsPassword())
         return;
     tolvane::MergeEntry entry;
@@ -463,11 +454,8 @@ void CMergePage::OnPassword()
     if (m_nSelected == -1)
         return;
     tolvane::MergeEntry &e = m_entries[static_cast<size_t>(m_nSelected)];
-    CPasswordDlg dlg(window());
-    dlg.SetFile(DisplayPath(e.path), m_profile);
-    if (dlg.DoModal() != CDialogBase::IDOK)
+    if (!AskSourcePassword(window(), DisplayPath(e.path), m_profile, m_szPassword))
         return;
-    m_szPassword = dlg.Password().toStdString();
     const tolvane::SourceProbe probe = tolvane::ProbeOnce(e.path, m_szPassword.c_str());
     if (!probe.Opened())
         return;

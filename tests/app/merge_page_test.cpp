@@ -281,6 +281,33 @@ private slots:
         QCOMPARE(Rows(again), QStringList{"locked.pdf|2|Ready"});
     }
 
+    void watermarkAndInformationUseTheMergeSection()
+    {
+        PageFixture f;
+        CMergePage &page = *f.page;
+        WhenModal([](CDialogBase &dlg) {
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Watermark"));
+            Click(dlg, 1031);
+            Edit(dlg, 1032)->setText(QStringLiteral("MERGED"));
+            Click(dlg, CDialogBase::IDOK);
+        });
+        Click(page, CMergePage::kWatermark);
+        WhenModal([](CDialogBase &dlg) {
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Information"));
+            Click(dlg, 1009);
+            Edit(dlg, 1013)->setText(QStringLiteral("Joined"));
+            Click(dlg, CDialogBase::IDOK);
+        });
+        Click(page, CMergePage::kInformation);
+        QCOMPARE(page.Watermark().text, std::string("MERGED"));
+        QVERIFY(page.DocInfo().useInfo);
+        QCOMPARE(f.tp.profile.LoadWatermark(tolvane::kMergeSection).text, std::string("MERGED"));
+        QCOMPARE(f.tp.profile.LoadDocInfo(tolvane::kMergeSection).title, std::string("Joined"));
+        // The other pages' sections are left as they were.
+        QCOMPARE(f.tp.profile.LoadWatermark(tolvane::kSplitSection).text, std::string("watermark"));
+        QVERIFY(!f.tp.profile.LoadDocInfo(tolvane::kDeleteSection).useInfo);
+    }
+
     void mergeRunsOnTheWorkerAndMarksTheRows()
     {
         PageFixture f;
