@@ -76,7 +76,7 @@ std::vector<PdfFont> Fonts(const std::string &path)
     return fonts;
 }
 
-enum class Road { File, Installed, ByName };
+enum class Road { File, SearchPath, Installed, ByName };
 
 struct Written {
     int handle = -1;
@@ -97,6 +97,11 @@ Written WriteText(const testkit::TempDir &dir, const FakeFonts *fake, Road road,
     if (road == Road::File) {
         table->noHostFonts = true;
         AddFontResource(page.ctx, "FontOutline", font.c_str(), file.c_str());
+        w.handle = FindFont(page.ctx, font.c_str(), encoding, embed);
+    } else if (road == Road::SearchPath) {
+        // `file` is a folder that holds <font>.ttf.
+        table->noHostFonts = true;
+        AddFontResource(page.ctx, "SearchPath", "fonts", file.c_str());
         w.handle = FindFont(page.ctx, font.c_str(), encoding, embed);
     } else if (road == Road::Installed) {
         w.handle = FindFont(page.ctx, font.c_str(), encoding, embed);
@@ -135,6 +140,7 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
         {"DejaVu file embedded", Road::File, nullptr, "DejaVuSans", testkit::kDejaVuSans, "winansi", 1, "TrueType", "yes", "no", true},
         {"Liberation file in macroman", Road::File, nullptr, "Lib", testkit::kLiberationSans, "macroman", 1, "TrueType", "yes", "no", true, &kMacRoman},
         {"symbol font file", Road::File, nullptr, "Marlett", testkit::kMarlett, "winansi", 1, "TrueType", "yes", "no", false},
+        {"a font file in a search folder", Road::SearchPath, nullptr, "DejaVuSans", "/usr/share/fonts/truetype/dejavu", "winansi", 1, "TrueType", "yes", "no", true},
         {"CFF font file", Road::File, nullptr, "Nimbus", testkit::kNimbusSansOtf, "winansi", 1, "Type 1C", "yes", "no", true},
         {"installed font through FindFont", Road::Installed, nullptr, "DejaVu Sans", "", "winansi", 1, "TrueType", "yes", "no", true},
         {"installed by name", Road::ByName, nullptr, "Liberation Serif", "", nullptr, 0, "TrueType", "no", "no", true},
