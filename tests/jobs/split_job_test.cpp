@@ -310,17 +310,14 @@ TEST(SplitJob, AnOutputFolderThatCantBeWrittenFails)
 TEST(SplitJob, RealWorldSources)
 {
     // Documents made by other programs (object streams, shared fonts,
-    // form XObjects); the system copies are used when the machine has them.
+    // form XObjects), from the packages scripts/install-deps installs.
     const std::vector<std::string> sources = {
         testkit::FixturePath("src-plain.pdf"),
         "/usr/share/doc/libtasn1-doc/libtasn1.pdf",
     };
-    int ran = 0;
     for (const std::string &src : sources) {
-        if (!testkit::FileExists(src))
-            continue;
-        ++ran;
         SCOPED_TRACE(src);
+        ASSERT_TRUE(testkit::FileExists(src));
         testkit::TempDir dir;
         int count = testkit::PageCount(src);
         ASSERT_GT(count, 2);
@@ -342,7 +339,6 @@ TEST(SplitJob, RealWorldSources)
         for (int k : {1, count})
             ExpectPages(singles.Written()[static_cast<size_t>(k - 1)], src, {k});
     }
-    EXPECT_GT(ran, 0);
 }
 
 }  // namespace
