@@ -433,6 +433,9 @@ void CMergePage::OnUp()
         moved.push_back(i - 1);
     }
     SelectRows(moved);
+    // The options now belong to the moved row: an entry index left behind
+    // would let the next page list land on another file.
+    ShowEntryOptions();
 }
 
 void CMergePage::OnDown()
@@ -447,6 +450,7 @@ void CMergePage::OnDown()
         moved.push_back(*it + 1);
     }
     SelectRows(moved);
+    ShowEntryOptions();
 }
 
 void CMergePage::OnPassword()

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -134,7 +135,13 @@ private slots:
 
         // A dropped folder is skipped.
         const QString c = f.Source("c.pdf", 2);
-        page.OnDropFiles({QString::fromStdString(f.tp.home), c});
+        QMimeData dropped;
+        dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(f.tp.home)), QUrl::fromLocalFile(c)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&page, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(&page, &drop);
         QCOMPARE(Rows(page).last(), QStringLiteral("c.pdf|2|Ready"));
         QCOMPARE(Rows(page).size(), 4);
         QCOMPARE(Selected(page), QList<int>{0});
@@ -177,6 +184,19 @@ private slots:
         ClickRow(page, 4, Qt::ControlModifier);
         Click(page, CMergePage::kDown);
         QCOMPARE(order(), QStringLiteral("r0 r1 r2 r3 r4"));
+
+        // One row moved: its options go with it, not with the row that
+        // took its place.
+        ClickRow(page, 2);
+        Click(page, CMergePage::kUp);
+        QCOMPARE(order(), QStringLiteral("r0 r2 r1 r3 r4"));
+        QCOMPARE(page.SelectedEntry(), 1);
+        Click(page, CMergePage::kSpecifyPages);
+        QVERIFY(page.Entries()[1].useRange);
+        QVERIFY(!page.Entries()[2].useRange);
+        Click(page, CMergePage::kDown);
+        QCOMPARE(order(), QStringLiteral("r0 r1 r2 r3 r4"));
+        QCOMPARE(page.SelectedEntry(), 2);
 
         // Remove: the row before the first removed one is selected.
         ClickRow(page, 2);
