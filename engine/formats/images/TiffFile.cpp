@@ -230,6 +230,11 @@ bool DecodeStrips(TIFF *tif, const TiffTags &t, int components, bool to8, ImageF
 // file is gray), alpha as a soft mask when some pixel is not opaque.
 bool DecodeRgba(TIFF *tif, const TiffTags &t, ImageFile &image, std::string &why)
 {
+    // The RGBA raster, the colour rows and the alpha rows are held at once.
+    if (uint64_t(t.width) * t.height * 8 > kMaxImageBytes) {
+        why = "the decoded image would exceed 1 GiB";
+        return false;
+    }
     std::vector<uint32_t> raster(size_t(t.width) * t.height);
     if (!TIFFReadRGBAImageOriented(tif, t.width, t.height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
         why = "the TIFF image does not decode";
