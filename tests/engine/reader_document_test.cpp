@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -272,4 +276,152 @@ TEST(ReaderDocument, MemorySourceAndSharedConfiguration)
     if (before == 0) {
         EXPECT_FALSE(tolvane::ReaderGlobalsExist());
     }
+}
+
+namespace {
+
+// Exact equality, reals to the bit: a value we parse must be written back
+// as the reader library's would be.
+bool SameValue(const SourceValue &a, const SourceValue &b)
+{
+    if (a.kind != b.kind || a.boolean != b.boolean || a.integer != b.integer || a.num != b.num || a.gen != b.gen ||
+        a.bytes != b.bytes || std::memcmp(&a.real, &b.real, sizeof a.real) != 0 || a.items.size() != b.items.size() ||
+        a.entries.size() != b.entries.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i)
+        if (!SameValue(a.items[i], b.items[i]))
+            return false;
+    for (size_t i = 0; i < a.entries.size(); ++i)
+        if (a.entries[i].key != b.entries[i].key || !SameValue(a.entries[i].value, b.entries[i].value))
+            return false;
+    return true;
+}
+
+// Objects of odd but valid syntax, each its own object, in a classic file
+// and (through qpdf) in object streams.
+std::string OddSyntaxSource()
+{
+    const char *bodies[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612.5 792.25] /Contents 4 0 R >>",
+        "[0.1 .5 -.5 5. -0 -12 123456789012 3.14159265358979 694.12 0.000001 99999.99999 -2147483649]",
+        "(esc \\n\\r\\t\\b\\f\\(\\)\\\\ \\101\\7\\777 nested (a (b)) line\\\ncontinued)",
+        "<48 65 6C6c6f 7>",
+        "/Name#20with#23hash",
+        "<</A[1 2/B]/C<</D(x)>>/E true/F false/G null/H 5 0 R>>",
+        "% a comment\n[1 % another\n 2]",
+        "[1 0 R 2 0 R 1 2 3 4 5 R]",
+        "<< /Dup 1 /Dup 2 >>",
+    };
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::size(bodies); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    // Object 4 of the list is the content; give the page a stream instead.
+    offsets.push_back(out.size());
+    const size_t streamNum = offsets.size();
+    out += std::to_string(streamNum) + " 0 obj\n<< /Length 0 >>\nstream\n\nendstream\nendobj\n";
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t off : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// Sources to hold our readings against the library's: a file of odd
+// syntax (and its object-stream form), a real document, the fixtures with
+// their qpdf-made variants and the fuzz seeds of damaged sources.
+// (path, user password or "" )
+std::vector<std::pair<std::string, std::string>> Corpus(const testkit::TempDir &dir)
+{
+    const std::string odd = dir.file("odd.pdf");
+    testkit::WriteFile(odd, OddSyntaxSource());
+    const std::string oddStreams = dir.file("odd-objstreams.pdf");
+    testkit::Run({"qpdf", "--object-streams=generate", odd, oddStreams});
+    std::vector<std::pair<std::string, std::string>> out = {
+        {odd, ""}, {oddStreams, ""}, {"/usr/share/doc/libtasn1-doc/libtasn1.pdf", ""}};
+    for (const char *fixture : {"src-plain.pdf", "src-dests.pdf", "src-annots.pdf", "src-generation.pdf",
+                                "src-inherit.pdf", "src-hostile.pdf"})
+        for (const auto &v : sourcevariants::All())
+            out.emplace_back(sourcevariants::Make(dir, fixture, v), v.encrypted ? "user" : "");
+    out.emplace_back(testkit::FixturePath("src-badxref.pdf"), "");
+    for (const char *seeds : {"source_copy", "delete"}) {
+        const std::string folder = testkit::FixturePath(std::string("../../fuzz/seeds/") + seeds);
+        for (const std::string &f : testkit::FilesIn(folder))
+            out.emplace_back(folder + "/" + f, "");
+    }
+    return out;
+}
+
+}  // namespace
+
+// Our parser and the reader library agree on every object of the corpus
+// (encrypted sources are still read by the library itself).
+TEST(ReaderDocument, OurParserReadsWhatTheLibraryReads)
+{
+    testkit::TempDir dir;
+    int compared = 0;
+    for (const auto &[path, user] : Corpus(dir)) {
+        if (path.empty() || !testkit::FileExists(path))
+            continue;
+        SCOPED_TRACE(path);
+        auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
+        if (!doc)
+            continue;   // a seed the reader refuses
+        for (int num = 1; num < doc->XRefSize() && num < 100000; ++num) {
+            const tolvane::SourceXRefEntry e = doc->XRefEntry(num);
+            if (e.type == tolvane::SourceXRefEntry::kFree)
+                continue;
+            const int gen = e.type == tolvane::SourceXRefEntry::kCompressed ? 0 : e.gen;
+            EXPECT_TRUE(SameValue(doc->Fetch(num, gen), doc->FetchThroughLibrary(num, gen))) << "object " << num;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+// Our walk of the page tree finds the pages, boxes and rotation the
+// library finds, on every source of the corpus it walks (and it walks the
+// usual ones).
+TEST(ReaderDocument, OurPageTreeIsTheLibrarys)
+{
+    testkit::TempDir dir;
+    int walked = 0;
+    for (const auto &[path, user] : Corpus(dir)) {
+        if (path.empty() || !testkit::FileExists(path))
+            continue;
+        SCOPED_TRACE(path);
+        auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
+        if (!doc)
+            continue;
+        walked += doc->WalkedPageTree();
+        int libraryPages = 0;
+        while (doc->LibraryPage(libraryPages + 1, nullptr, nullptr, nullptr))
+            ++libraryPages;
+        ASSERT_EQ(doc->PageCount(), libraryPages);
+        for (int n = 1; n <= libraryPages; ++n) {
+            int num = 0, gen = 0, libNum = 0, libGen = 0;
+            tolvane::SourcePageGeometry ours, lib;
+            ASSERT_TRUE(doc->PageRef(n, &num, &gen) && doc->PageGeometry(n, &ours));
+            ASSERT_TRUE(doc->LibraryPage(n, &libNum, &libGen, &lib));
+            EXPECT_EQ(num, libNum) << "page " << n;
+            EXPECT_EQ(gen, libGen) << "page " << n;
+            const double a[] = {ours.mediaX1, ours.mediaY1, ours.mediaX2, ours.mediaY2,
+                                ours.cropX1,  ours.cropY1,  ours.cropX2,  ours.cropY2};
+            const double b[] = {lib.mediaX1, lib.mediaY1, lib.mediaX2, lib.mediaY2,
+                                lib.cropX1,  lib.cropY1,  lib.cropX2,  lib.cropY2};
+            for (int k = 0; k < 8; ++k)
+                EXPECT_EQ(a[k], b[k]) << "page " << n << " box value " << k;
+            EXPECT_EQ(ours.rotate, lib.rotate) << "page " << n;
+        }
+    }
+    EXPECT_GT(walked, 40);
 }

@@ -6,6 +6,8 @@
 #include <XRef.h>
 
 #include <algorithm>
+#include <climits>
+#include <string_view>
 
 namespace tolvane {
 
@@ -24,6 +26,30 @@ bool IntValue(const Object &o, int64_t *out)
         *out = o.getInt64();
     else
         return false;
+    return true;
+}
+
+// The next unsigned integer of an object stream's header (blanks before
+// it); false for anything else, and the stream is then left to the reader
+// library.
+bool HeaderInteger(std::string_view header, size_t *at, int64_t *out)
+{
+    size_t i = *at;
+    while (i < header.size() && (header[i] == ' ' || header[i] == '\r' || header[i] == '\n' || header[i] == '\t' ||
+                                 header[i] == '\f' || header[i] == '\0'))
+        ++i;
+    int64_t v = 0;
+    size_t digits = 0;
+    while (i < header.size() && header[i] >= '0' && header[i] <= '9' && digits < 15) {
+        v = v * 10 + (header[i++] - '0');
+        ++digits;
+    }
+    const bool ends = i >= header.size() || header[i] == ' ' || header[i] == '\r' || header[i] == '\n' ||
+                      header[i] == '\t' || header[i] == '\f' || header[i] == '\0';
+    if (digits == 0 || !ends)
+        return false;
+    *at = i;
+    *out = v;
     return true;
 }
 
@@ -57,18 +83,17 @@ ObjectStreamCache::Decoded *ObjectStreamCache::Load(XRef *xref, int streamNum)
         s->close();
         if (!tooLarge && size_t(first) <= d.data.size()) {
             // The header: pairs of object number and offset from /First.
-            // The parser owns the memory stream it reads (not its bytes).
-            Parser header(xref, new MemStream(d.data.data(), 0, Goffset(first), Object(objNull)), false);
+            const std::string_view header(d.data.data(), size_t(first));
+            size_t at = 0;
             d.ok = true;
             int64_t previous = 0;
             for (int64_t i = 0; i < n && d.ok; ++i) {
-                Object number = header.getObj();
-                Object offset = header.getObj();
-                int64_t off = 0;
-                d.ok = number.isInt() && number.getInt() >= 0 && IntValue(offset, &off) && off >= previous &&
-                       size_t(first) + size_t(off) <= d.data.size() && (i > 0 || off == 0);
+                int64_t number = 0, off = 0;
+                d.ok = HeaderInteger(header, &at, &number) && HeaderInteger(header, &at, &off) &&
+                       number <= INT_MAX && off >= previous && size_t(first) + size_t(off) <= d.data.size() &&
+                       (i > 0 || off == 0);
                 if (d.ok) {
-                    d.nums.push_back(number.getInt());
+                    d.nums.push_back(int(number));
                     d.starts.push_back(size_t(first + off));
                     previous = off;
                 }
@@ -107,15 +132,25 @@ void ObjectStreamCache::Trim()
     }
 }
 
-bool ObjectStreamCache::Fetch(XRef *xref, int streamNum, int index, int num, Object *out)
+bool ObjectStreamCache::Entry(XRef *xref, int streamNum, int index, int num, std::string_view *text)
 {
     Decoded *d = Load(xref, streamNum);
     if (!d || index < 0 || size_t(index) >= d->nums.size() || d->nums[size_t(index)] != num)
         return false;
     const size_t start = d->starts[size_t(index)];
     const size_t end = size_t(index) + 1 < d->starts.size() ? d->starts[size_t(index) + 1] : d->data.size();
+    *text = std::string_view(d->data).substr(start, end - start);
+    return true;
+}
+
+bool ObjectStreamCache::Fetch(XRef *xref, int streamNum, int index, int num, Object *out)
+{
+    std::string_view text;
+    if (!Entry(xref, streamNum, index, num, &text))
+        return false;
     // Objects in a stream are not encrypted one by one: the stream was.
-    Parser parser(xref, new MemStream(d->data.data(), Goffset(start), Goffset(end - start), Object(objNull)), false);
+    // The parser owns the memory stream it reads (not its bytes).
+    Parser parser(xref, new MemStream(text.data(), 0, Goffset(text.size()), Object(objNull)), false);
     *out = parser.getObj();
     return true;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // unusual layout): the caller then asks the reader library, which
     // decides what such an object is.
     bool Fetch(XRef *xref, int streamNum, int index, int num, Object *out);
+    // The text of that entry, valid until the next call.
+    bool Entry(XRef *xref, int streamNum, int index, int num, std::string_view *text);
 
 private:
     struct Decoded {

@@ -24,6 +24,9 @@
 #include <XRef.h>
 #include <goo/GooString.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cctype>
@@ -35,6 +38,8 @@
 #include <vector>
 
 #include "ObjectStreamCache.h"
+#include "PageTree.h"
+#include "ValueParser.h"
 #include "ReaderGlobals.h"
 #include "crypto/SecureWipe.h"
 
@@ -171,36 +176,33 @@ std::string LowerOrUpperName(const char *path, bool upper)
 // it, so a tree whose inner nodes are shared (never a sound page tree) can
 // keep it busy for hours. Such a tree is found here first, each inner node
 // fetched once: true when one is reached twice or the walk grows absurd.
-bool PageTreeNodesAreShared(XRef *xref)
+bool PageTreeNodesAreShared(const ReaderDocument &doc)
 {
-    Object root = xref->getCatalog();
-    if (!root.isDict())
+    const SourceValue root = doc.Fetch(doc.RootNum(), doc.RootGen());
+    const SourceValue *pages = root.kind == SourceValue::kDict ? root.Find("Pages") : nullptr;
+    if (!pages || pages->kind != SourceValue::kRef)
         return false;
-    const Object &pages = root.dictLookupNF("Pages");
-    if (!pages.isRef())
-        return false;
-    std::vector<Ref> pending{pages.getRef()};
+    std::vector<std::pair<int, int>> pending{{pages->num, pages->gen}};
     std::set<std::pair<int, int>> inner;
     size_t visits = 0;
     constexpr size_t kMaxVisits = 20000000;
     while (!pending.empty()) {
-        const Ref ref = pending.back();
+        const std::pair<int, int> ref = pending.back();
         pending.pop_back();
         if (++visits > kMaxVisits)
             return true;
-        Object node = xref->fetch(ref);
-        if (!node.isDict())
+        const SourceValue node = doc.Fetch(ref.first, ref.second);
+        if (node.kind != SourceValue::kDict)
             continue;
-        Object kids = node.dictLookup("Kids");
-        if (!kids.isArray())
+        const SourceValue *kidsEntry = node.Find("Kids");
+        const SourceValue kids = kidsEntry ? doc.Resolve(*kidsEntry) : SourceValue();
+        if (kids.kind != SourceValue::kArray)
             continue;   // a page (or a node poppler will reject by itself)
-        if (!inner.insert({ref.num, ref.gen}).second)
+        if (!inner.insert(ref).second)
             return true;
-        for (int i = 0; i < kids.arrayGetLength(); ++i) {
-            const Object &kid = kids.arrayGetNF(i);
-            if (kid.isRef())
-                pending.push_back(kid.getRef());
-        }
+        for (const SourceValue &kid : kids.items)
+            if (kid.kind == SourceValue::kRef)
+                pending.emplace_back(kid.num, kid.gen);
     }
     return false;
 }
@@ -208,6 +210,8 @@ bool PageTreeNodesAreShared(XRef *xref)
 
 ReaderDocument::~ReaderDocument()
 {
+    if (fileHandle_ >= 0)
+        ::close(fileHandle_);
     doc_.reset();
     crypto::SecureWipe(encryption_.fileKey, sizeof encryption_.fileKey);
     ReleaseReaderGlobals();
@@ -293,8 +297,7 @@ std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDoc
         *error = code;
         return nullptr;
     }
-    if (!pdf->getXRef() || !pdf->getCatalog() || !pdf->getCatalog()->isOk() ||
-        PageTreeNodesAreShared(pdf->getXRef())) {
+    if (!pdf->getXRef() || !pdf->getCatalog() || !pdf->getCatalog()->isOk()) {
         *error = kReaderBadCatalog;
         return nullptr;
     }
@@ -307,6 +310,10 @@ std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDoc
     Convert(*pdf->getXRef()->getTrailerDict(), doc->trailer_, 1);
     doc->ReadXRefFacts();
     doc->ReadEncryption();
+    if (PageTreeNodesAreShared(*doc)) {
+        *error = kReaderBadCatalog;
+        return nullptr;
+    }
     doc->BuildPageTable();
     *error = kReaderOk;
     return doc;
@@ -321,13 +328,28 @@ void ReaderDocument::BuildPageTable()
         pageMarks_.assign(size_t(std::max(size, 0)) + 1, 0);
     const double step = claimed * 0.125;
     double next = step;
+    const SourceValue root = Fetch(RootNum(), RootGen());
+    ownPageTree_ = WalkPageTree([this](int num, int gen) { return Fetch(num, gen); }, root, claimed, size,
+                                &ownPages_);
+    if (!ownPageTree_)
+        ownPages_.clear();
     for (int i = 1; i <= claimed; ++i) {
-        const Ref *ref = catalog->getPageRef(i);
-        if (!ref)
-            break;   // the tree holds fewer pages than it claims
-        pageRefs_.emplace_back(ref->num, ref->gen);
-        if (openMode_ != 1 && ref->num >= 0 && ref->num <= size)
-            pageMarks_[ref->num] = 1;
+        int num = 0, gen = 0;
+        if (ownPageTree_) {
+            if (size_t(i) > ownPages_.size())
+                break;
+            num = ownPages_[size_t(i - 1)].num;
+            gen = ownPages_[size_t(i - 1)].gen;
+        } else {
+            const Ref *ref = catalog->getPageRef(i);
+            if (!ref)
+                break;   // the tree holds fewer pages than it claims
+            num = ref->num;
+            gen = ref->gen;
+        }
+        pageRefs_.emplace_back(num, gen);
+        if (openMode_ != 1 && num >= 0 && num <= size)
+            pageMarks_[size_t(num)] = 1;
         if (progress_ && openMode_ != 1 && (step <= 1 || i >= int(next))) {
             ++*progress_;
             next += step;
@@ -469,6 +491,35 @@ bool ReaderDocument::PageGeometry(int n, SourcePageGeometry *out) const
 {
     if (n < 1 || n > PageCount() || !out)
         return false;
+    if (ownPageTree_) {
+        const PageTreePage &p = ownPages_[size_t(n - 1)];
+        out->cropX1 = p.cropX1;
+        out->cropY1 = p.cropY1;
+        out->cropX2 = p.cropX2;
+        out->cropY2 = p.cropY2;
+        out->mediaX1 = p.mediaX1;
+        out->mediaY1 = p.mediaY1;
+        out->mediaX2 = p.mediaX2;
+        out->mediaY2 = p.mediaY2;
+        out->rotate = p.rotate;
+        return true;
+    }
+    return LibraryPage(n, nullptr, nullptr, out);
+}
+
+bool ReaderDocument::LibraryPage(int n, int *num, int *gen, SourcePageGeometry *out) const
+{
+    if (n < 1 || n > doc_->getCatalog()->getNumPages())
+        return false;
+    const Ref *ref = doc_->getCatalog()->getPageRef(n);
+    if (!ref)
+        return false;
+    if (num)
+        *num = ref->num;
+    if (gen)
+        *gen = ref->gen;
+    if (!out)
+        return true;
     Page *page = doc_->getCatalog()->getPage(n);
     if (!page)
         return false;
@@ -511,16 +562,67 @@ SourceValue ReaderDocument::Fetch(int num, int gen) const
         if (holder && holder->type == xrefEntryUncompressed) {
             if (!objectStreams_)
                 objectStreams_ = std::make_unique<ObjectStreamCache>(kObjectStreamBytes);
-            Object o;
-            if (objectStreams_->Fetch(xref, streamNum, index, num, &o)) {
-                Convert(o, out, 0);
-                return out;
+            std::string_view text;
+            if (objectStreams_->Entry(xref, streamNum, index, num, &text)) {
+                if (ParseValue(text, &out))
+                    return out;
+                Object o;
+                if (objectStreams_->Fetch(xref, streamNum, index, num, &o)) {
+                    Convert(o, out, 0);
+                    return out;
+                }
             }
         }
     }
+    // An object of the file itself, when it is not a stream and its
+    // strings need no decryption.
+    if (e && e->type == xrefEntryUncompressed && e->gen == gen && e->offset >= 0 && !encryption_.encrypted &&
+        ReadPlainObject(int64_t(e->offset), num, gen, &out))
+        return out;
     Object o = xref->fetch(num, gen);
     Convert(o, out, 0);
     return out;
+}
+
+SourceValue ReaderDocument::FetchThroughLibrary(int num, int gen) const
+{
+    SourceValue out;
+    XRef *xref = doc_->getXRef();
+    if (num <= 0 || num >= xref->getNumObjects())
+        return out;
+    Object o = xref->fetch(num, gen);
+    Convert(o, out, 0);
+    return out;
+}
+
+bool ReaderDocument::ReadPlainObject(int64_t offset, int num, int gen, SourceValue *out) const
+{
+    // Most objects are a few hundred bytes; a larger one is read again
+    // whole, up to a bound past which the reader library takes it.
+    for (size_t want : {size_t(4096), size_t(1) << 20}) {
+        std::string_view text;
+        if (inMemory_) {
+            if (uint64_t(offset) >= memory_.size())
+                return false;
+            text = std::string_view(memory_.data() + offset, std::min(want, memory_.size() - size_t(offset)));
+        } else {
+            if (fileHandle_ < 0)
+                fileHandle_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fileHandle_ < 0)
+                return false;
+            readBuffer_.resize(want);
+            const ssize_t got = ::pread(fileHandle_, readBuffer_.data(), want, off_t(offset));
+            if (got <= 0)
+                return false;
+            text = std::string_view(readBuffer_.data(), size_t(got));
+        }
+        bool truncated = false;
+        if (ParseIndirectObject(text, num, gen, out, &truncated))
+            return true;
+        if (!truncated || text.size() < want)
+            return false;
+    }
+    return false;
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "PageTree.h"
 #include "SourceValue.h"
 
 class PDFDoc;
@@ -106,6 +107,11 @@ public:
     // The page object of page n; false for n outside 1..PageCount().
     bool PageRef(int n, int *num, int *gen) const;
     bool PageGeometry(int n, SourcePageGeometry *out) const;
+    // Page n and its geometry as the reader library finds them itself (the
+    // page list above is our walk of the tree, by its rules, when the tree
+    // has a usual shape); tests compare the two. `out` may be NULL.
+    bool LibraryPage(int n, int *num, int *gen, SourcePageGeometry *out) const;
+    bool WalkedPageTree() const { return ownPageTree_; }
     // 1 when object `num` is a page (0 in open mode 1 and outside the table).
     int IsPageObject(int num) const;
 
@@ -117,6 +123,9 @@ public:
     // encrypted source, with its true length). A free, missing or damaged
     // object gives kNull. Strings come decrypted.
     SourceValue Fetch(int num, int gen) const;
+    // The same read by the reader library alone (the parser Fetch uses for
+    // plain objects is ours); tests compare the two.
+    SourceValue FetchThroughLibrary(int num, int gen) const;
     // The same, kept by the document from an object's second read on:
     // copying many outputs out of one source parses each shared object
     // twice at most, and objects read once cost no memory. The reference is valid until
@@ -181,6 +190,8 @@ private:
     int *progress_ = nullptr;
     std::vector<std::pair<int, int>> pageRefs_;   // (num, gen) of page i at i - 1
     std::vector<uint8_t> pageMarks_;              // 1 for page objects, by object number
+    bool ownPageTree_ = false;                    // pages found by our walk of the tree
+    std::vector<PageTreePage> ownPages_;          // what it found
     SourceValue trailer_;
     SourceEncryption encryption_;
     bool needsRewrite_ = false;
@@ -196,8 +207,13 @@ private:
     mutable SourceValue scratch_;   // past the bound, and objects read once
     mutable std::vector<uint8_t> seen_;   // 1 for objects read before, by number
     // Decoded object streams, at most this many bytes of them.
-    static constexpr size_t kObjectStreamBytes = size_t(2) << 20;
+    static constexpr size_t kObjectStreamBytes = size_t(16) << 20;
     mutable std::unique_ptr<ObjectStreamCache> objectStreams_;
+    // Objects of the file parsed by our own parser: the file, opened on
+    // first use, and the bytes read of it.
+    bool ReadPlainObject(int64_t offset, int num, int gen, SourceValue *out) const;
+    mutable int fileHandle_ = -1;
+    mutable std::string readBuffer_;
 };
 
 }  // namespace tolvane
