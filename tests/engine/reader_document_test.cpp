@@ -361,30 +361,38 @@ std::vector<std::pair<std::string, std::string>> Corpus(const testkit::TempDir &
     return out;
 }
 
+// Calls `check` with every source of the corpus the reader opens.
+template <typename F>
+void ForEachSource(F check)
+{
+    testkit::TempDir dir;
+    for (const auto &[path, user] : Corpus(dir)) {
+        if (path.empty() || !testkit::FileExists(path))
+            continue;
+        SCOPED_TRACE(path);
+        auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
+        if (doc)   // (some seeds the reader refuses)
+            check(*doc);
+    }
+}
+
 }  // namespace
 
 // Our parser and the reader library agree on every object of the corpus
 // (encrypted sources are still read by the library itself).
 TEST(ReaderDocument, OurParserReadsWhatTheLibraryReads)
 {
-    testkit::TempDir dir;
     int compared = 0;
-    for (const auto &[path, user] : Corpus(dir)) {
-        if (path.empty() || !testkit::FileExists(path))
-            continue;
-        SCOPED_TRACE(path);
-        auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
-        if (!doc)
-            continue;   // a seed the reader refuses
-        for (int num = 1; num < doc->XRefSize() && num < 100000; ++num) {
-            const tolvane::SourceXRefEntry e = doc->XRefEntry(num);
+    ForEachSource([&compared](const ReaderDocument &doc) {
+        for (int num = 1; num < doc.XRefSize() && num < 100000; ++num) {
+            const tolvane::SourceXRefEntry e = doc.XRefEntry(num);
             if (e.type == tolvane::SourceXRefEntry::kFree)
                 continue;
             const int gen = e.type == tolvane::SourceXRefEntry::kCompressed ? 0 : e.gen;
-            EXPECT_TRUE(SameValue(doc->Fetch(num, gen), doc->FetchThroughLibrary(num, gen))) << "object " << num;
+            EXPECT_TRUE(SameValue(doc.Fetch(num, gen), doc.FetchThroughLibrary(num, gen))) << "object " << num;
             ++compared;
         }
-    }
+    });
     EXPECT_GT(compared, 1000);
 }
 
@@ -393,25 +401,18 @@ TEST(ReaderDocument, OurParserReadsWhatTheLibraryReads)
 // usual ones).
 TEST(ReaderDocument, OurPageTreeIsTheLibrarys)
 {
-    testkit::TempDir dir;
     int walked = 0;
-    for (const auto &[path, user] : Corpus(dir)) {
-        if (path.empty() || !testkit::FileExists(path))
-            continue;
-        SCOPED_TRACE(path);
-        auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
-        if (!doc)
-            continue;
-        walked += doc->WalkedPageTree();
+    ForEachSource([&walked](const ReaderDocument &doc) {
+        walked += doc.WalkedPageTree();
         int libraryPages = 0;
-        while (doc->LibraryPage(libraryPages + 1, nullptr, nullptr, nullptr))
+        while (doc.LibraryPage(libraryPages + 1, nullptr, nullptr, nullptr))
             ++libraryPages;
-        ASSERT_EQ(doc->PageCount(), libraryPages);
+        ASSERT_EQ(doc.PageCount(), libraryPages);
         for (int n = 1; n <= libraryPages; ++n) {
             int num = 0, gen = 0, libNum = 0, libGen = 0;
             tolvane::SourcePageGeometry ours, lib;
-            ASSERT_TRUE(doc->PageRef(n, &num, &gen) && doc->PageGeometry(n, &ours));
-            ASSERT_TRUE(doc->LibraryPage(n, &libNum, &libGen, &lib));
+            ASSERT_TRUE(doc.PageRef(n, &num, &gen) && doc.PageGeometry(n, &ours));
+            ASSERT_TRUE(doc.LibraryPage(n, &libNum, &libGen, &lib));
             EXPECT_EQ(num, libNum) << "page " << n;
             EXPECT_EQ(gen, libGen) << "page " << n;
             const double a[] = {ours.mediaX1, ours.mediaY1, ours.mediaX2, ours.mediaY2,
@@ -422,6 +423,6 @@ TEST(ReaderDocument, OurPageTreeIsTheLibrarys)
                 EXPECT_EQ(a[k], b[k]) << "page " << n << " box value " << k;
             EXPECT_EQ(ours.rotate, lib.rotate) << "page " << n;
         }
-    }
+    });
     EXPECT_GT(walked, 40);
 }
