@@ -16,7 +16,7 @@
 
 namespace {
 
-const std::vector<int> kModeRadios = {1004, 1005, 1007};
+const std::vector<int> kModeRadios = {CDeletePage::kDeleteOnePage, CDeletePage::kDeleteSpan, CDeletePage::kDeleteList};
 
 QLineEdit *NumberBox(QWidget *parent)
 {
@@ -33,32 +33,32 @@ bool EndsWithPdf(const QString &path)
 }  // namespace
 
 CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
-    : CJobPageBase(services, profile, tolvane::kDeleteSection, 1014, QStringLiteral("Delete"), parent)
+    : CJobPageBase(services, profile, tolvane::kDeleteSection, kDelete, QStringLiteral("Delete"), parent)
 {
     QVBoxLayout *layout = AddSourceRows();
 
     auto *modes = new QGridLayout;
-    modes->addWidget(Bind(1004, new QRadioButton(QStringLiteral("Delete the page"), this)), 0, 0);
-    modes->addWidget(Bind(1017, NumberBox(this)), 0, 1);
-    modes->addWidget(Bind(1005, new QRadioButton(QStringLiteral("Delete pages from"), this)), 1, 0);
+    modes->addWidget(Bind(kDeleteOnePage, new QRadioButton(QStringLiteral("Delete the page"), this)), 0, 0);
+    modes->addWidget(Bind(kPageBox, NumberBox(this)), 0, 1);
+    modes->addWidget(Bind(kDeleteSpan, new QRadioButton(QStringLiteral("Delete pages from"), this)), 1, 0);
     auto *span = new QHBoxLayout;
-    span->addWidget(Bind(1006, NumberBox(this)));
+    span->addWidget(Bind(kFromBox, NumberBox(this)));
     span->addWidget(new QLabel(QStringLiteral("to"), this));
-    span->addWidget(Bind(1018, NumberBox(this)));
+    span->addWidget(Bind(kToBox, NumberBox(this)));
     span->addStretch(1);
     modes->addLayout(span, 1, 1, 1, 2);
-    modes->addWidget(Bind(1007, new QRadioButton(QStringLiteral("Delete specify pages (eg: 1,5,7-10)"), this)), 2, 0);
-    modes->addWidget(Bind(1035, new QLineEdit(this)), 2, 1, 1, 2);
+    modes->addWidget(Bind(kDeleteList, new QRadioButton(QStringLiteral("Delete specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(Bind(kPageList, new QLineEdit(this)), 2, 1, 1, 2);
     modes->setColumnStretch(2, 1);
     layout->addLayout(modes);
 
-    layout->addWidget(Bind(1009, new QCheckBox(QStringLiteral("Overwrite original PDF file"), this)));
+    layout->addWidget(Bind(kOverwrite, new QCheckBox(QStringLiteral("Overwrite original PDF file"), this)));
     AddOutputRow(layout, QStringLiteral("Output file:"));
     AddActionRows(layout);
 
     InitCommonControls(kModeRadios);
-    OnClicked(1009, [this] { OnOverwrite(); });
-    OnClicked(1031, [this] { OnBrowseOutput(); });
+    OnClicked(kOverwrite, [this] { OnOverwrite(); });
+    OnClicked(kBrowseOutput, [this] { OnBrowseOutput(); });
     LoadSettings();
 }
 
@@ -70,12 +70,12 @@ CDeletePage::~CDeletePage()
 void CDeletePage::DoDataExchange(DataExchange &dx)
 {
     dx.Radio(kModeRadios, m_nMode);
-    dx.Check(1009, m_bOverwrite);
-    dx.Text(1029, m_strOutput);
-    dx.Text(1017, m_strPage);
-    dx.Text(1006, m_strFrom);
-    dx.Text(1018, m_strTo);
-    dx.Text(1035, m_strRange);
+    dx.Check(kOverwrite, m_bOverwrite);
+    dx.Text(kOutput, m_strOutput);
+    dx.Text(kPageBox, m_strPage);
+    dx.Text(kFromBox, m_strFrom);
+    dx.Text(kToBox, m_strTo);
+    dx.Text(kPageList, m_strRange);
 }
 
 void CDeletePage::LoadPageSettings()
@@ -114,29 +114,29 @@ void CDeletePage::EnableByMode()
 {
     if (IsBusy())
         return;
-    EnableItem(1017, m_nMode == 0);
-    EnableItem(1006, m_nMode == 1);
-    EnableItem(1018, m_nMode == 1);
-    EnableItem(1035, m_nMode == 2);
-    const bool overwrite = IsChecked(1009);
-    EnableItem(1029, !overwrite);
-    EnableItem(1031, !overwrite);
+    EnableItem(kPageBox, m_nMode == 0);
+    EnableItem(kFromBox, m_nMode == 1);
+    EnableItem(kToBox, m_nMode == 1);
+    EnableItem(kPageList, m_nMode == 2);
+    const bool overwrite = IsChecked(kOverwrite);
+    EnableItem(kOutput, !overwrite);
+    EnableItem(kBrowseOutput, !overwrite);
 }
 
 std::vector<int> CDeletePage::InputIds() const
 {
-    return {1030, 1004, 1005, 1007, 1017, 1006, 1018, 1035, 1009, 1029, 1031};
+    return {kBrowseSource, kDeleteOnePage, kDeleteSpan, kDeleteList, kPageBox, kFromBox, kToBox, kPageList, kOverwrite, kOutput, kBrowseOutput};
 }
 
 void CDeletePage::OnBrowseOutput()
 {
-    QString path = m_services.SaveFileName(window(), appnames::kProduct, GetItemText(1029),
+    QString path = m_services.SaveFileName(window(), appnames::kProduct, GetItemText(kOutput),
                                            QStringLiteral("PDF File (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!EndsWithPdf(path))
         path += QLatin1String(".pdf");
-    SetItemText(1029, path);
+    SetItemText(kOutput, path);
 }
 
 QString CDeletePage::InvalidOutputMessage()
@@ -153,7 +153,7 @@ CJobPageBase::Job CDeletePage::PrepareJob()
 {
     UpdateData(true);
     const std::string output = PathBytes(m_strOutput);
-    const std::string source = PathBytes(GetItemText(1028));
+    const std::string source = PathBytes(GetItemText(kSourceBox));
     // The rule holds for the box also when the source is overwritten.
     // Without that consent the box may not name the source (by a link or
     // a ".." either); the job refuses it too.

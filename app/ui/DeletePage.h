@@ -10,6 +10,18 @@
 class CDeletePage : public CJobPageBase {
     Q_OBJECT
 public:
+    // The page's own controls (the shared ones are the base's).
+    enum ControlId : int {
+        kDeleteOnePage = 1004,
+        kDeleteSpan = 1005,
+        kFromBox = 1006,
+        kDeleteList = 1007,
+        kOverwrite = 1009,
+        kDelete = 1014,
+        kPageBox = 1017,
+        kToBox = 1018,
+    };
+
     CDeletePage(UiServices &services, const tolvane::Profile &profile, QWidget *parent = nullptr);
     ~CDeletePage() override;
 

@@ -37,7 +37,7 @@ CJobPageBase::CJobPageBase(UiServices &services, const tolvane::Profile &profile
     m_pAction->setMinimumSize(110, 44);
     // Nothing to run until a source has been opened.
     m_pAction->setEnabled(false);
-    m_pProgress = Bind(1033, new QProgressBar(this));
+    m_pProgress = Bind(kProgress, new QProgressBar(this));
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_pProgress->setVisible(false);
@@ -61,12 +61,12 @@ QVBoxLayout *CJobPageBase::AddSourceRows()
 
     auto *source = new QHBoxLayout;
     source->addWidget(new QLabel(QStringLiteral("Source file:"), this));
-    auto *sourceBox = Bind(1028, new QLineEdit(this));
+    auto *sourceBox = Bind(kSourceBox, new QLineEdit(this));
     sourceBox->setReadOnly(true);
     source->addWidget(sourceBox, 1);
-    source->addWidget(Bind(1030, new QPushButton(QStringLiteral("Browse"), this)));
+    source->addWidget(Bind(kBrowseSource, new QPushButton(QStringLiteral("Browse"), this)));
     layout->addLayout(source);
-    layout->addWidget(Bind(1047, new QLabel(QStringLiteral("PageCount: 0"), this)));
+    layout->addWidget(Bind(kPageCount, new QLabel(QStringLiteral("PageCount: 0"), this)));
     return layout;
 }
 
@@ -74,17 +74,17 @@ void CJobPageBase::AddOutputRow(QVBoxLayout *layout, const QString &caption)
 {
     auto *output = new QHBoxLayout;
     output->addWidget(new QLabel(caption, this));
-    output->addWidget(Bind(1029, new QLineEdit(this)), 1);
-    output->addWidget(Bind(1031, new QPushButton(QStringLiteral("Browse"), this)));
-    output->addWidget(Bind(1032, new QPushButton(QStringLiteral("Open"), this)));
+    output->addWidget(Bind(kOutput, new QLineEdit(this)), 1);
+    output->addWidget(Bind(kBrowseOutput, new QPushButton(QStringLiteral("Browse"), this)));
+    output->addWidget(Bind(kOpenOutput, new QPushButton(QStringLiteral("Open"), this)));
     layout->addLayout(output);
 }
 
 void CJobPageBase::AddActionRows(QVBoxLayout *layout)
 {
     auto *actions = new QHBoxLayout;
-    actions->addWidget(Bind(1002, new QPushButton(QStringLiteral("Watermark"), this)));
-    actions->addWidget(Bind(1003, new QPushButton(QStringLiteral("Information"), this)));
+    actions->addWidget(Bind(kWatermark, new QPushButton(QStringLiteral("Watermark"), this)));
+    actions->addWidget(Bind(kInformation, new QPushButton(QStringLiteral("Information"), this)));
     actions->addStretch(1);
     actions->addWidget(m_pAction);
     layout->addLayout(actions);
@@ -97,12 +97,12 @@ void CJobPageBase::InitCommonControls(const std::vector<int> &modeRadios)
     m_modeRadios = modeRadios;
     for (int id : m_modeRadios)
         OnClicked(id, [this] { OnMode(); });
-    OnClicked(1030, [this] { OnBrowseSource(); });
-    OnClicked(1002, [this] { OnWatermark(); });
-    OnClicked(1003, [this] { OnInformation(); });
-    OnClicked(1032, [this] { OnOpenOutput(); });
+    OnClicked(kBrowseSource, [this] { OnBrowseSource(); });
+    OnClicked(kWatermark, [this] { OnWatermark(); });
+    OnClicked(kInformation, [this] { OnInformation(); });
+    OnClicked(kOpenOutput, [this] { OnOpenOutput(); });
     OnClicked(m_actionId, [this] { OnAction(); });
-    if (auto *list = qobject_cast<QLineEdit *>(GetDlgItem(1035)))
+    if (auto *list = qobject_cast<QLineEdit *>(GetDlgItem(kPageList)))
         list->setValidator(new CPageListValidator(list));
 }
 
@@ -187,10 +187,10 @@ bool CJobPageBase::OpenSource(const QString &path)
     }
     const int pages = probe.pageCount;
     m_nPageCount = pages;
-    SetItemText(1028, path);
+    SetItemText(kSourceBox, path);
     m_profile.SaveAddFile(bytes);
-    SetItemText(1047, QStringLiteral("PageCount: %1").arg(pages));
-    if (QWidget *label = GetDlgItem(1047))
+    SetItemText(kPageCount, QStringLiteral("PageCount: %1").arg(pages));
+    if (QWidget *label = GetDlgItem(kPageCount))
         label->update();
     m_pAction->setEnabled(true);
     return true;
@@ -216,7 +216,7 @@ void CJobPageBase::OnOpenOutput()
 {
     // Only an existing folder or PDF file, as a local path: the box's text
     // is never handed on as a command or an address.
-    OpenLocalPath(m_services, GetItemText(1029));
+    OpenLocalPath(m_services, GetItemText(kOutput));
 }
 
 void CJobPageBase::OnAction()

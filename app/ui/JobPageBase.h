@@ -29,6 +29,20 @@ class UiServices;
 class CJobPageBase : public CPageBase {
     Q_OBJECT
 public:
+    // The controls both pages have.
+    enum ControlId : int {
+        kWatermark = 1002,
+        kInformation = 1003,
+        kSourceBox = 1028,
+        kOutput = 1029,
+        kBrowseSource = 1030,
+        kBrowseOutput = 1031,
+        kOpenOutput = 1032,
+        kProgress = 1033,
+        kPageList = 1035,
+        kPageCount = 1047,
+    };
+
     // A job as the worker runs it: the inputs are already bound.
     using Job = tolvane::Job;
 

@@ -14,38 +14,38 @@
 
 namespace {
 
-const std::vector<int> kModeRadios = {1025, 1026, 1027};
+const std::vector<int> kModeRadios = {CSplitPage::kSinglePages, CSplitPage::kEveryNPages, CSplitPage::kExtractPages};
 
 }  // namespace
 
 CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
-    : CJobPageBase(services, profile, tolvane::kSplitSection, 1037, QStringLiteral("Split"), parent)
+    : CJobPageBase(services, profile, tolvane::kSplitSection, kSplit, QStringLiteral("Split"), parent)
 {
     QVBoxLayout *layout = AddSourceRows();
 
     auto *modes = new QGridLayout;
-    modes->addWidget(Bind(1025, new QRadioButton(QStringLiteral("Split the document into single pages"), this)), 0, 0,
+    modes->addWidget(Bind(kSinglePages, new QRadioButton(QStringLiteral("Split the document into single pages"), this)), 0, 0,
                      1, 3);
-    modes->addWidget(Bind(1026, new QRadioButton(QStringLiteral("Split by every"), this)), 1, 0);
-    auto *every = Bind(1036, new QLineEdit(this));
+    modes->addWidget(Bind(kEveryNPages, new QRadioButton(QStringLiteral("Split by every"), this)), 1, 0);
+    auto *every = Bind(kEveryBox, new QLineEdit(this));
     every->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), every));
     every->setMaximumWidth(80);
     modes->addWidget(every, 1, 1);
     modes->addWidget(new QLabel(QStringLiteral("pages"), this), 1, 2);
-    modes->addWidget(Bind(1027, new QRadioButton(QStringLiteral("Extract specify pages (eg: 1,5,7-10)"), this)), 2, 0);
-    modes->addWidget(Bind(1035, new QLineEdit(this)), 2, 1, 1, 2);
+    modes->addWidget(Bind(kExtractPages, new QRadioButton(QStringLiteral("Extract specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(Bind(kPageList, new QLineEdit(this)), 2, 1, 1, 2);
     modes->setColumnStretch(2, 1);
     layout->addLayout(modes);
 
     AddOutputRow(layout, QStringLiteral("Output folder:"));
-    layout->addWidget(Bind(1034, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
+    layout->addWidget(Bind(kUseSourceFolder, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
                       Qt::AlignLeft);
 
     AddActionRows(layout);
 
     InitCommonControls(kModeRadios);
-    OnClicked(1031, [this] { OnBrowseOutput(); });
-    OnClicked(1034, [this] { OnUseSourceFolder(); });
+    OnClicked(kBrowseOutput, [this] { OnBrowseOutput(); });
+    OnClicked(kUseSourceFolder, [this] { OnUseSourceFolder(); });
     LoadSettings();
 }
 
@@ -57,9 +57,9 @@ CSplitPage::~CSplitPage()
 void CSplitPage::DoDataExchange(DataExchange &dx)
 {
     dx.Radio(kModeRadios, m_nMode);
-    dx.Text(1029, m_strOutput);
-    dx.Text(1036, m_strEvery);
-    dx.Text(1035, m_strRange);
+    dx.Text(kOutput, m_strOutput);
+    dx.Text(kEveryBox, m_strEvery);
+    dx.Text(kPageList, m_strRange);
 }
 
 void CSplitPage::LoadPageSettings()
@@ -87,32 +87,32 @@ void CSplitPage::EnableByMode()
 {
     if (IsBusy())
         return;
-    EnableItem(1036, m_nMode == 1);
-    EnableItem(1035, m_nMode == 2);
+    EnableItem(kEveryBox, m_nMode == 1);
+    EnableItem(kPageList, m_nMode == 2);
 }
 
 std::vector<int> CSplitPage::InputIds() const
 {
-    return {1030, 1025, 1026, 1027, 1036, 1035, 1029, 1031, 1034};
+    return {kBrowseSource, kSinglePages, kEveryNPages, kExtractPages, kEveryBox, kPageList, kOutput, kBrowseOutput, kUseSourceFolder};
 }
 
 void CSplitPage::OnBrowseOutput()
 {
     QString folder = m_services.FolderName(window(), QStringLiteral("Please select an output folder..."),
-                                           GetItemText(1029));
+                                           GetItemText(kOutput));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    SetItemText(1029, folder);
+    SetItemText(kOutput, folder);
 }
 
 void CSplitPage::OnUseSourceFolder()
 {
-    const QString source = GetItemText(1028);
+    const QString source = GetItemText(kSourceBox);
     const int slash = source.lastIndexOf(u'/');
     if (slash >= 0)
-        SetItemText(1029, source.left(slash + 1));
+        SetItemText(kOutput, source.left(slash + 1));
 }
 
 QString CSplitPage::InvalidOutputMessage()
@@ -140,7 +140,7 @@ CJobPageBase::Job CSplitPage::PrepareJob()
         return {};
     }
     tolvane::SplitJobInputs in;
-    in.source = PathBytes(GetItemText(1028));
+    in.source = PathBytes(GetItemText(kSourceBox));
     in.outputFolder = folder;
     in.mode = ModeOrFirst();
     in.everyText = m_strEvery.toStdString();

@@ -10,6 +10,16 @@
 class CSplitPage : public CJobPageBase {
     Q_OBJECT
 public:
+    // The page's own controls (the shared ones are the base's).
+    enum ControlId : int {
+        kSinglePages = 1025,
+        kEveryNPages = 1026,
+        kExtractPages = 1027,
+        kUseSourceFolder = 1034,
+        kEveryBox = 1036,
+        kSplit = 1037,
+    };
+
     CSplitPage(UiServices &services, const tolvane::Profile &profile, QWidget *parent = nullptr);
     ~CSplitPage() override;
 
