@@ -3,10 +3,10 @@
 //
 // Importers, by code:
 //   1 "tiff": every page of a multi-page file (OpenImageFilePage); gray,
-//     palette, RGB and CMYK, 1 to 16 bits. CCITT G3/G4 strips, and deflate
-//     strips of 8-bit samples, pass through (one XObject per strip); other
-//     data (LZW, PackBits, JPEG, tiles, planes, other colour models) is
-//     decoded. 16-bit samples stay 16-bit from PDF 1.5 on, else 8-bit.
+//     palette, RGB and CMYK, 1 to 16 bits. CCITT G3/G4 strips, deflate
+//     strips of 8-bit samples and JPEG strips (gray, YCbCr, RGB) pass
+//     through (one XObject per strip); other data (LZW, PackBits, tiles,
+//     planes, other colour models) is decoded. 16-bit samples stay 16-bit from PDF 1.5 on, else 8-bit.
 //   2 "jpeg": gray, RGB (YCbCr) and CMYK, baseline or progressive, 8-bit;
 //     the file passes through as DCTDecode; Adobe's inverted CMYK is
 //     turned back with /Decode.

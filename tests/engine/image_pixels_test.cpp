@@ -60,6 +60,7 @@ const PixelCase kCases[] = {
     {"tiff-jpeg-rgb", "pnmtotiff -none src.ppm > n.tif && tiffcp -c jpeg:r n.tif f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     // netpbm leaves YCbCr to libtiff's RGBA reader, through tiff2rgba.
     {"tiff-jpeg-ycbcr", "pnmtotiff -none src.ppm > n.tif && tiffcp -c jpeg:90 n.tif f.tif", "f.tif", kImageTiff, "tiff2rgba -n f.tif o.tif && tifftopnm o.tif", "", kOpaque, 0, 1},
+    {"tiff-jpeg-ycbcr-strips", "pnmtotiff -none src.ppm > n.tif && tiffcp -c jpeg -r 16 n.tif f.tif", "f.tif", kImageTiff, "tiff2rgba -n f.tif o.tif && tifftopnm o.tif", "", kOpaque, 0, 1},
     {"tiff-jpeg-gray", "pnmtotiff -none gray.pgm > n.tif && tiffcp -c jpeg n.tif f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-tiled", "pnmtotiff -none src.ppm > n.tif && tiffcp -t -w 16 -l 16 -c lzw n.tif f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 0, 1},
     {"tiff-rgb16", "pnmtotiff -lzw src16.ppm > f.tif", "f.tif", kImageTiff, "tifftopnm f.tif", "", kOpaque, 1, 1},

@@ -141,8 +141,9 @@ TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
 {
     testkit::TempDir out;
     Shell("cd '" + Pictures().path() + "' && pnmtotiff -g4 -rowsperstrip 8 bits.pbm > g4.tif && "
-          "pnmtotiff -g3 -2d -fill bits.pbm > g3.tif && pnmtotiff -none src.ppm > n.tif && tiffcp -c zip:2 -r 9 n.tif z.tif");
-    for (const char *name : {"g4.tif", "g3.tif", "z.tif"}) {
+          "pnmtotiff -g3 -2d -fill bits.pbm > g3.tif && pnmtotiff -none src.ppm > n.tif && "
+          "tiffcp -c jpeg -r 16 n.tif j.tif && tiffcp -c zip:2 -r 9 n.tif z.tif");
+    for (const char *name : {"g4.tif", "g3.tif", "j.tif", "z.tif"}) {
         SCOPED_TRACE(name);
         const std::string tif = Pictures().file(name), pdf = out.file("t.pdf");
         ASSERT_EQ(0, imagekit::WriteImagePdf(pdf, kImageTiff, tif));
@@ -154,7 +155,8 @@ TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
         for (uint32_t s = 0; s < strips; ++s) {
             std::string raw(size_t(TIFFRawStripSize(t, s)), '\0');
             ASSERT_GT(TIFFReadRawStrip(t, s, raw.data(), tmsize_t(raw.size())), 0);
-            EXPECT_NE(std::string::npos, text.find(raw)) << "strip " << s;
+            // JPEG strips follow their shared tables, without their own start marker.
+            EXPECT_NE(std::string::npos, text.find(std::string(name) == "j.tif" ? raw.substr(2) : raw)) << "strip " << s;
         }
         TIFFClose(t);
     }

@@ -6,11 +6,13 @@
 
 using tolvane::images::ByteRange;
 
-void MakeFileSource(ImageDataSource &source, const std::string &fileName, const std::vector<ByteRange> &ranges)
+void MakeFileSource(ImageDataSource &source, const std::string &fileName, const std::vector<ByteRange> &ranges,
+                    const std::vector<uint8_t> *prefix)
 {
     source = ImageDataSource{};
     source.fileName = fileName;
     source.ranges = ranges;
+    source.prefix = prefix && !prefix->empty() ? prefix : nullptr;
     source.begin = FileSourceBegin;
     source.next = FileSourceNext;
     source.end = FileSourceEnd;
@@ -28,6 +30,7 @@ void FileSourceBegin(WriterContext *ctx, ImageDataSource &source)
 {
     source.buffer.resize(kFileSourceChunk);
     source.rangeIndex = 0;
+    source.prefixDone = false;
     source.delivered = 0;
     source.total = 0;
     source.failed = 0;
@@ -52,6 +55,13 @@ void FileSourceBegin(WriterContext *ctx, ImageDataSource &source)
 
 int FileSourceNext(WriterContext *ctx, ImageDataSource &source)
 {
+    if (source.prefix && !source.prefixDone && source.file && !source.failed) {
+        source.prefixDone = true;
+        source.chunk = source.prefix->data();
+        source.chunkSize = int(source.prefix->size());
+        source.total += source.chunkSize;
+        return 1;
+    }
     while (source.file && !source.failed && source.rangeIndex < source.ranges.size()) {
         const ByteRange &r = source.ranges[source.rangeIndex];
         int64_t left = r.length - source.delivered;

@@ -30,6 +30,8 @@ struct ImageDataSource {
     std::string fileName;
     FILE *file = nullptr;
     std::vector<tolvane::images::ByteRange> ranges;
+    const std::vector<uint8_t> *prefix = nullptr;  // delivered first
+    bool prefixDone = false;
     size_t rangeIndex = 0;
     int64_t delivered = 0;               // of the current range
     int64_t total = 0;                   // of all ranges
@@ -39,9 +41,11 @@ struct ImageDataSource {
     size_t memorySize = 0;
 };
 
-// A source over the given ranges of a file.
+// A source over the given ranges of a file, after the bytes of `prefix`
+// (not copied; it must outlive the writes).
 void MakeFileSource(ImageDataSource &source, const std::string &fileName,
-                    const std::vector<tolvane::images::ByteRange> &ranges);
+                    const std::vector<tolvane::images::ByteRange> &ranges,
+                    const std::vector<uint8_t> *prefix = nullptr);
 // A source of one block of memory (not copied; it must outlive the writes).
 void MakeMemorySource(ImageDataSource &source, const uint8_t *bytes, size_t size);
 

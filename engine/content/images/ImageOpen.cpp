@@ -123,7 +123,7 @@ bool WriteSlot(WriterContext *ctx, int slot)
     }
     const std::vector<ImageStrip> &strips = r->file->strips;
     for (size_t i = 0; i < strips.size(); ++i) {
-        MakeFileSource(r->source, r->fileName, strips[i].ranges);
+        MakeFileSource(r->source, r->fileName, strips[i].ranges, &strips[i].prefix);
         if (!WriteImageXObject(ctx, slot, i == 0, strips[i].rows))
             return false;
     }

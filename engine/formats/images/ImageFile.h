@@ -35,9 +35,11 @@ struct ByteRange {
     int64_t length = 0;
 };
 
-// One XObject's worth of pass-through data: the byte ranges of the file,
-// in order, and the rows they hold.
+// One XObject's worth of pass-through data: bytes that go first (such as
+// the JPEG tables a TIFF keeps apart from its strips), the byte ranges of
+// the file, in order, and the rows they hold.
 struct ImageStrip {
+    std::vector<uint8_t> prefix;
     std::vector<ByteRange> ranges;
     uint32_t rows = 0;
 };

@@ -1,6 +1,6 @@
-// TIFF: one page (directory) of the file. CCITT G3/G4 strips and deflate
-// strips of 8-bit samples (or fewer bits without a predictor) pass
-// through, one XObject each; everything else is decoded, through the
+// TIFF: one page (directory) of the file. CCITT G3/G4 strips, deflate
+// strips of 8-bit samples (or fewer bits without a predictor) and JPEG
+// strips pass through, one XObject each; everything else is decoded, through the
 // strips where the samples are plain gray, palette, RGB or CMYK, or
 // through libtiff's RGBA reader for the rest (tiles, planes, other colour
 // models).
@@ -100,25 +100,64 @@ bool PassThroughStrips(TIFF *tif, const TiffTags &t, int64_t fileSize, ImageFile
         why = "the TIFF strip count does not match its rows";
         return false;
     }
+    // JPEG strips that share their tables: the tables (without their end
+    // marker) go before each strip (without its start marker), which makes
+    // every strip a whole JPEG stream.
+    std::vector<uint8_t> tables;
+    if (t.compression == COMPRESSION_JPEG) {
+        uint32_t count = 0;
+        const uint8_t *data = nullptr;
+        if (TIFFGetField(tif, TIFFTAG_JPEGTABLES, &count, &data) && data && count >= 4) {
+            if (data[0] != 0xFF || data[1] != 0xD8 || data[count - 2] != 0xFF || data[count - 1] != 0xD9) {
+                why = "damaged TIFF JPEG tables";
+                return false;
+            }
+            tables.assign(data, data + count - 2);
+        }
+    }
     std::vector<uint8_t> buffer(size_t(TIFFStripSize(tif)));
     for (uint32_t s = 0; s < strips; ++s) {
-        if (counts[s] == 0 || offsets[s] > uint64_t(fileSize) || counts[s] > uint64_t(fileSize) - offsets[s]) {
+        if (counts[s] < 2 || offsets[s] > uint64_t(fileSize) || counts[s] > uint64_t(fileSize) - offsets[s]) {
             why = "a TIFF strip lies outside the file";
             return false;
         }
         const uint32_t rows = s + 1 < strips ? rps : t.height - s * rps;
-        const tmsize_t expected = tmsize_t(rows) * TIFFScanlineSize(tif);
-        if (buffer.empty() || TIFFReadEncodedStrip(tif, s, buffer.data(), tmsize_t(buffer.size())) < expected) {
+        const tmsize_t expected = TIFFVStripSize(tif, rows);
+        if (buffer.empty() || expected <= 0 ||
+            TIFFReadEncodedStrip(tif, s, buffer.data(), tmsize_t(buffer.size())) < expected) {
             why = "a TIFF strip does not decode";
             return false;
         }
         ImageStrip strip;
-        strip.ranges.push_back({int64_t(offsets[s]), int64_t(counts[s])});
+        int64_t skip = 0;
+        if (t.compression == COMPRESSION_JPEG) {
+            uint8_t start[2] = {0, 0};
+            if (TIFFReadRawStrip(tif, s, start, 2) != 2 || start[0] != 0xFF || start[1] != 0xD8) {
+                why = "a TIFF JPEG strip is no JPEG stream";
+                return false;
+            }
+            if (!tables.empty()) {
+                strip.prefix = tables;
+                skip = 2;
+            }
+        }
+        strip.ranges.push_back({int64_t(offsets[s]) + skip, int64_t(counts[s]) - skip});
         strip.rows = rows;
         image.strips.push_back(std::move(strip));
     }
     image.passThrough = true;
     return true;
+}
+
+// JPEG strips DCTDecode reads as they are: 8-bit gray, YCbCr or RGB.
+bool CanPassThroughJpeg(const TiffTags &t)
+{
+    if (t.compression != COMPRESSION_JPEG || t.tiled || t.bits != 8 || t.extraCount != 0)
+        return false;
+    if (t.samples == 1)
+        return t.photometric == PHOTOMETRIC_MINISBLACK;
+    return t.samples == 3 && t.planar == PLANARCONFIG_CONTIG &&
+           (t.photometric == PHOTOMETRIC_YCBCR || t.photometric == PHOTOMETRIC_RGB);
 }
 
 bool CanPassThrough(const TiffTags &t, int components, int kind)
@@ -333,6 +372,17 @@ bool ReadTiffFile(const char *path, const ImageReadOptions &options, ImageFile &
         SetPassThroughParameters(t, image);
         if (image.filter == kFilterCcitt)
             image.invert = false;  // /BlackIs1 says it
+        return PassThroughStrips(tif, t, fileSize, image, why);
+    }
+    if (options.passThrough && CanPassThroughJpeg(t)) {
+        image.colorKind = t.samples == 1 ? kColorGray : kColorRgb;
+        image.components = t.samples;
+        image.bitsPerComponent = 8;
+        image.invert = false;
+        image.filter = kFilterDct;
+        // RGB samples were coded as they are: no YCbCr to undo.
+        if (t.photometric == PHOTOMETRIC_RGB)
+            image.decodeParms = "/ColorTransform 0";
         return PassThroughStrips(tif, t, fileSize, image, why);
     }
     if (t.compression == COMPRESSION_JPEG && t.photometric == PHOTOMETRIC_YCBCR) {
