@@ -215,7 +215,8 @@ struct WriterContext {
     const ContentModule *const *modules;
     // Content state per save level (10 levels) and the tables of the
     // content modules; allocated and freed by those modules through the
-    // hooks in ContentHooks.h.
+    // hooks in ContentHooks.h. The core never looks inside them: each is
+    // a pointer to a record its module declares.
     GraphicsState *graphicsStates;
     TextState *textStates;
     ColorState *colorStates;
