@@ -38,7 +38,8 @@ public:
     DeleteJob(DeleteJobInputs inputs, JobSink &sink, RenameFunction rename = nullptr);
 
     // Written (1), failed, stopped (nothing written), or nothing to do:
-    // a page-number warning, an empty choice, or every page chosen.
+    // a page-number warning, a page list that is none, an empty choice,
+    // or every page chosen.
     JobOutcome RunDelete();
     // Where the output went (or would have gone).
     const std::string &Target() const { return target_; }

@@ -42,6 +42,10 @@ DeleteJob::Deletion DeleteJob::ChooseDeletion(const DeleteJobInputs &inputs, int
                                ? std::to_string(BoxValue(inputs.fromText)) + "-" + std::to_string(BoxValue(inputs.toText))
                                : inputs.listText;
         d.pages = ParsePageList(text, pageCount);
+        // A span is built from two numbers and is always a list; a typed
+        // list may be a slip the user should hear of.
+        if (d.pages.empty() && inputs.mode == kPageList && IsMalformedPageList(text))
+            d.warning = BadPageListReason();
         return d;
     }
     // One page: 1 and the page count itself are accepted.

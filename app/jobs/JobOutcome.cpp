@@ -59,6 +59,11 @@ std::string OutcomeMessage(const JobOutcome &outcome)
         return "Only " + std::to_string(outcome.written) + " of " +
                std::to_string(outcome.written + outcome.failed) + " files were written.\n" + outcome.reason;
     case JobOutcome::Kind::kFailed:
+        // A job of several outputs that lost them all says so: its reason
+        // names only the first file that failed.
+        if (outcome.failed > 1)
+            return "None of the " + std::to_string(outcome.failed) + " files were written.\n" + outcome.reason;
+        return outcome.reason;
     case JobOutcome::Kind::kNothingToDo:
         return outcome.reason;
     }
@@ -68,6 +73,11 @@ std::string OutcomeMessage(const JobOutcome &outcome)
 std::string CantOpenSourceReason()
 {
     return "Can't open the source file.";
+}
+
+std::string BadPageListReason()
+{
+    return "Nothing to do: the page list is not valid (eg: 1,5,7-10).";
 }
 
 std::string CantWriteReason(const std::string &path)

@@ -48,6 +48,8 @@ using Job = std::function<JobOutcome(JobSink &)>;
 
 // Reasons shared by the jobs.
 std::string CantOpenSourceReason();
+// A page list the parser refuses (a typing slip such as "1-2-3").
+std::string BadPageListReason();
 std::string CantWriteReason(const std::string &path);
 std::string ReadOnlyReason(const std::string &path);
 

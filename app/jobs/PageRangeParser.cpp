@@ -151,4 +151,11 @@ std::vector<int> ParsePageList(std::string_view text, int pageCount)
     return parser.Pages();
 }
 
+bool IsMalformedPageList(std::string_view text)
+{
+    // The grammar doesn't depend on the page count.
+    PageRangeParser parser;
+    return !TrimBlanks(text).empty() && !parser.Parse(text, 1, 0);
+}
+
 }  // namespace tolvane

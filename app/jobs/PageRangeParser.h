@@ -39,5 +39,9 @@ private:
 // pages of a document of pageCount pages, duplicates removed; empty on a
 // syntax error. The whole text counts, however long.
 std::vector<int> ParsePageList(std::string_view text, int pageCount);
+// True when the text holds more than blanks and is still no page list
+// ("1-2-3", "5--", "4a"): the user then hears of the slip, not only that
+// no page was named.
+bool IsMalformedPageList(std::string_view text);
 
 }  // namespace tolvane

@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "JobSource.h"
 #include "OutputNames.h"
+#include "PageRangeParser.h"
 #include "PdfDocument.h"
 #include "WatermarkPass.h"
 
@@ -31,7 +32,7 @@ JobOutcome SplitJob::RunSplit()
     if (pageCount < 1)
         return JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
     if (pageCount > 1 && in_.mode == kPageList && ParsePageList(in_.pageListText, pageCount, 0).empty())
-        return JobOutcome::NothingToDo(NoPageReason());
+        return JobOutcome::NothingToDo(IsMalformedPageList(in_.pageListText) ? BadPageListReason() : NoPageReason());
     source_ = source.get();
     info_ = ChooseInfo(in_.info);
     const std::string folder = WithTrailingSlash(in_.outputFolder);

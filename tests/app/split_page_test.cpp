@@ -167,7 +167,7 @@ private slots:
                                          << QStringList{};
         QTest::newRow("bad list writes nothing and says so")
             << 3 << 1027 << "10" << "1-2-3" << QStringList{} << QList<int>{}
-            << QStringList{QString::fromStdString(tolvane::SplitJob::NoPageReason())};
+            << QStringList{QString::fromStdString(tolvane::BadPageListReason())};
     }
     void splitsInEachMode()
     {

@@ -92,7 +92,7 @@ TEST(DeleteJob, WarningsEmptyChoicesAndEveryPageWriteNothingAndSaySo)
         {DeleteJob::kOnePage, "0", "", false, "Please enter an integer must be greater than 1."},
         {DeleteJob::kOnePage, "6", "", false, "Please enter an integer must be less than 5"},
         {DeleteJob::kSpan, "3", "2", false, DeleteJob::NoPageReason()},
-        {DeleteJob::kPageList, "2,x", "", false, DeleteJob::NoPageReason()},
+        {DeleteJob::kPageList, "2,x", "", false, BadPageListReason()},
         // Every page of a source of several: a file without pages is no
         // document, to a new name or in place of the source.
         {DeleteJob::kPageList, "1-", "", false, DeleteJob::EveryPageReason()},

@@ -93,7 +93,10 @@ TEST(DeleteJobRules, PagesToDeleteAndWarnings)
         {1, "", "0", "1", "", 5, {1}, ""},
         {2, "", "", "", "2,4", 5, {2, 4}, ""},
         {2, "", "", "", "4,2,4", 5, {4, 2}, ""},
-        {2, "", "", "", "2,x", 5, {}, ""},   // syntax error: nothing to do
+        {1, "", "-3", "2", "", 5, {}, ""},   // a span is never a typing slip
+        {2, "", "", "", "2,x", 5, {}, BadPageListReason()},
+        {2, "", "", "", "5--", 5, {}, BadPageListReason()},
+        {2, "", "", "", "4-2", 5, {}, ""},   // a list of no page, but a list
         {2, "", "", "", "", 5, {}, ""},
     };
     for (const auto &c : cases) {

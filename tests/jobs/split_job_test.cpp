@@ -130,9 +130,11 @@ TEST(SplitJob, NothingIsWrittenForABadSourceOrPageListAndTheOutcomeSaysWhy)
          CantOpenSourceReason()},
         {"no pages", samplepdf::Make(0), SplitJob::kEveryN, "", JobOutcome::Kind::kNothingToDo,
          "Nothing to do: the source file has no page."},
-        {"syntax error", samplepdf::Make(4), SplitJob::kPageList, "1,x", JobOutcome::Kind::kNothingToDo,
-         SplitJob::NoPageReason()},
+        {"syntax error", samplepdf::Make(4), SplitJob::kPageList, "1-2-3", JobOutcome::Kind::kNothingToDo,
+         BadPageListReason()},
         {"empty list", samplepdf::Make(4), SplitJob::kPageList, "", JobOutcome::Kind::kNothingToDo,
+         SplitJob::NoPageReason()},
+        {"only blanks", samplepdf::Make(4), SplitJob::kPageList, "  ", JobOutcome::Kind::kNothingToDo,
          SplitJob::NoPageReason()},
         {"reversed span", samplepdf::Make(4), SplitJob::kPageList, "3-2", JobOutcome::Kind::kNothingToDo,
          SplitJob::NoPageReason()},
@@ -267,7 +269,9 @@ TEST(SplitJob, AFullDiskIsAFailureNotASilentSkip)
     }
     EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
     EXPECT_EQ(outcome.failed, 3);
-    EXPECT_EQ(OutcomeMessage(outcome), CantWriteReason(f.out + "src_0001.pdf"));
+    // The reason names the first file; the first line says none came.
+    EXPECT_EQ(OutcomeMessage(outcome),
+              "None of the 3 files were written.\n" + CantWriteReason(f.out + "src_0001.pdf"));
     EXPECT_EQ(ListFolder(f.out), Names{});
 }
 
