@@ -7,6 +7,7 @@
 #include "JobTestKit.h"
 #include "EncryptionKit.h"
 #include "SamplePdf.h"
+#include "SimplePdf.h"
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
@@ -369,22 +370,7 @@ std::string AnnotatedPdf()
         "<< /Type /Annot /Subtype /Square /Rect [20 120 70 170] /F 4 /AP << /N 8 0 R >> >>",
         "<< /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Length 23 >>\nstream\n0 1 0 rg 0 0 50 50 re f\nendstream",
     };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t off : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return testkit::AssemblePdf(objects);
 }
 
 TEST(MergeJob, AnnotationsAndFormFieldsComeWithThePages)

@@ -31,6 +31,11 @@ std::string MakeSimplePdf(const SimplePdfOptions &o) {
         info = " /Info " + std::to_string(objects.size()) + " 0 R";
     }
 
+    return AssemblePdf(objects, info);
+}
+
+std::string AssemblePdf(const std::vector<std::string> &objects, const std::string &trailerExtra)
+{
     std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -44,8 +49,8 @@ std::string MakeSimplePdf(const SimplePdfOptions &o) {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R" + info + " >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R" + trailerExtra +
+           " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 

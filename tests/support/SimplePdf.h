@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testkit {
 
@@ -23,5 +24,9 @@ struct SimplePdfOptions {
 // A classic-xref PDF whose pages each hold a 20-point blue square with its
 // lower-left corner at (140, 190), away from the edges and the centre.
 std::string MakeSimplePdf(const SimplePdfOptions &options = {});
+
+// A classic-xref PDF of these object bodies, numbered from 1, object 1
+// its catalog; `trailerExtra` is added to the trailer (" /Info 5 0 R").
+std::string AssemblePdf(const std::vector<std::string> &objects, const std::string &trailerExtra = "");
 
 }  // namespace testkit
