@@ -75,6 +75,42 @@ TEST(ImageStamp, AnImageOnAnEditedPageLandsInTheUpdateAndLeavesTheRestAlone)
     EXPECT_NE(after.at(320, 110)[0], before.at(320, 110)[0]);
 }
 
+TEST(ImageStamp, ACanvasReplayedOnManyPagesHoldsItsImageOnce)
+{
+    testkit::TempDir dir;
+    imagekit::WriteSourcePictures(dir);
+    Shell("cd '" + dir.path() + "' && pnmtojpeg src.ppm > b.jpg");
+    testkit::SimplePdfOptions options;
+    options.pages = 3;
+    const std::string pdf = dir.file("three.pdf");
+    ASSERT_TRUE(testkit::WriteFile(pdf, testkit::MakeSimplePdf(options)));
+    StampCanvas canvas;
+    std::string jpg = dir.file("b.jpg");
+    ImageStamp image;
+    image.fileName = jpg.data();
+    ASSERT_EQ(1, canvas.AddImage(&image));
+    {
+        PdfDocument doc;
+        ASSERT_EQ(1, doc.Open(pdf.c_str(), nullptr, nullptr, nullptr, 0));
+        for (int page = 1; page <= 3; ++page)
+            ASSERT_EQ(1, doc.Add(&canvas, 1, page));
+        ASSERT_EQ(1, doc.Close());
+    }
+    EXPECT_TRUE(testkit::CheckWithQpdf(pdf).ok) << testkit::CheckWithQpdf(pdf).output;
+    const std::string text = testkit::ReadFile(pdf);
+    EXPECT_EQ(1u, testkit::Count(text, "/Subtype /Image"));
+    testkit::Image jpeg = imagekit::AsRgb(imagekit::Decode("jpegtopnm '" + jpg + "'"));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        Shell("pdftocairo -png -singlefile -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+              pdf + "' '" + dir.file("p") + "'");
+        testkit::Image shown = imagekit::AsRgb(imagekit::Decode("pngtopnm '" + dir.file("p.png") + "'"));
+        ASSERT_TRUE(shown.valid());
+        EXPECT_EQ(jpeg.at(10, 10)[0], shown.at(74, 74)[0]);
+        EXPECT_EQ(jpeg.at(30, 20)[2], shown.at(94, 84)[2]);
+    }
+}
+
 TEST(ImageStamp, ShapesAndTextBlocksDrawOnNewPages)
 {
     testkit::TempDir dir;

@@ -1,6 +1,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "ImageXObject.h"
 #include "WriterInternal.h"
@@ -39,7 +40,17 @@ int DrawImageStamp(WriterContext *ctx, const ImageStamp *stamp)
     const char *type = stamp->secondName ? stamp->secondName : TypeOfName(stamp->fileName);
     if (!type)
         return 0;
-    int handle = OpenImage(ctx, type, stamp->fileName, "page", stamp->page);
+    // Opened once per document and kept until its end.
+    const std::string key = std::string(type) + " " + std::to_string(stamp->page) + " " + stamp->fileName;
+    if (!ctx->images)
+        return 0;
+    auto known = ctx->images->stampImages.find(key);
+    int handle = known != ctx->images->stampImages.end() ? known->second : -1;
+    if (!ImageSlot(ctx, handle)) {
+        handle = OpenImage(ctx, type, stamp->fileName, "page", stamp->page);
+        if (handle >= 0)
+            ctx->images->stampImages[key] = handle;
+    }
     ImageRecord *r = ImageSlot(ctx, handle);
     if (!r)
         return 0;
@@ -47,6 +58,5 @@ int DrawImageStamp(WriterContext *ctx, const ImageStamp *stamp)
     StampPageOrigin(ctx, ox, oy);
     const float top = oy + ctx->page.height - float(stamp->y);
     PlaceImageAt(ctx, handle, ox + float(stamp->x), top - stamp->scale * r->height, stamp->scale);
-    CloseImageSlot(ctx, handle);
     return 1;
 }

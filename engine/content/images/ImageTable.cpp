@@ -13,6 +13,7 @@ void InitImageTable(WriterContext *ctx)
         ctx->images = new ImageTable;
     ctx->images->slots.clear();
     ctx->images->slots.resize(kImageTableInitial);
+    ctx->images->stampImages.clear();
 }
 
 void GrowImageTable(WriterContext *ctx)
@@ -38,6 +39,8 @@ void CloseImageSlot(WriterContext *ctx, int handle)
         return;
     // A soft mask made for this image goes with it.
     int mask = record->softMask ? record->maskImage : -1;
+    // A stamp's image closed by hand is opened afresh by the next stamp.
+    std::erase_if(ctx->images->stampImages, [handle](const auto &entry) { return entry.second == handle; });
     FreeImageSlot(ctx, *record);
     ResetImageSlot(ctx, *record);
     if (mask >= 0 && mask != handle)

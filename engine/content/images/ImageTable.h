@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct ImageRecord {
 
 struct ImageTable {
     std::vector<ImageRecord> slots;      // capacity: slots.size()
+    // Images opened by image stamps, by type, page and file name: a canvas
+    // replayed on many pages draws one XObject on all of them.
+    std::map<std::string, int> stampImages;
 };
 
 // Kinds of XObject.
