@@ -1,6 +1,8 @@
 #include "copier/NamedDestinations.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 #include <unordered_set>
 
@@ -52,24 +54,36 @@ int TargetPage(const ReaderDocument &source, const SourceValue &value)
 }
 
 void Add(const ReaderDocument &source, ObjectWriter &compiler, SourceDestinations::Table &table,
-         std::string name, const SourceValue &value)
+         std::string_view name, const SourceValue &value, CompiledValue &scratch)
 {
     const int page = TargetPage(source, value);
-    if (page <= 0)
-        return;   // names no page: nothing in any output to point at
+    // One that names no page has nothing in any output to point at; a
+    // table past 4 GB of text is cut there.
+    if (page <= 0 || table.text.size() > UINT32_MAX / 2)
+        return;
     SourceDestinations::Dest d;
-    d.name = std::move(name);
     d.page = page;
-    if (HoldsString(value))
-        d.strings = std::make_unique<SourceValue>(value);
-    else
-        compiler.Compile(value, &d.value);
-    table.byPage[page].push_back(uint32_t(table.dests.size()));
-    table.dests.push_back(std::move(d));
+    d.nameAt = uint32_t(table.text.size());
+    d.nameLength = uint32_t(name.size());
+    table.text.append(name);
+    if (HoldsString(value)) {
+        d.strings = int32_t(table.withStrings.size());
+        table.withStrings.push_back(value);
+    } else {
+        compiler.Compile(value, &scratch);
+        d.valueAt = uint32_t(table.text.size());
+        d.valueLength = uint32_t(scratch.text.size());
+        table.text.append(scratch.text);
+        d.refAt = uint32_t(table.refs.size());
+        d.refCount = uint32_t(scratch.refs.size());
+        table.refs.insert(table.refs.end(), scratch.refs.begin(), scratch.refs.end());
+    }
+    table.byPage.emplace_back(page, uint32_t(table.dests.size()));
+    table.dests.push_back(d);
 }
 
 void ReadTree(const ReaderDocument &source, ObjectWriter &compiler, const SourceValue &node, int depth,
-              std::unordered_set<int> &seen, SourceDestinations::Table &table)
+              std::unordered_set<int> &seen, SourceDestinations::Table &table, CompiledValue &scratch)
 {
     if (depth > kMaxTreeDepth)
         return;
@@ -89,7 +103,7 @@ void ReadTree(const ReaderDocument &source, ObjectWriter &compiler, const Source
             for (size_t i = 0; i + 1 < list.items.size(); i += 2) {
                 const SourceValue &key = list.items[i];
                 if (key.kind == SourceValue::kString || key.kind == SourceValue::kName)
-                    Add(source, compiler, table, key.bytes, list.items[i + 1]);
+                    Add(source, compiler, table, key.bytes, list.items[i + 1], scratch);
             }
         }
     }
@@ -97,7 +111,7 @@ void ReadTree(const ReaderDocument &source, ObjectWriter &compiler, const Source
         const SourceValue list = source.Resolve(*kids);
         if (list.kind == SourceValue::kArray)
             for (const SourceValue &kid : list.items)
-                ReadTree(source, compiler, kid, depth + 1, seen, table);
+                ReadTree(source, compiler, kid, depth + 1, seen, table, scratch);
     }
 }
 
@@ -112,31 +126,33 @@ std::vector<const SourceDestinations::Dest *> Kept(const SourceDestinations::Tab
         const int page = entry.copiedPages[i];
         if (!pages.insert(page).second)
             continue;
-        auto found = table.byPage.find(page);
-        if (found != table.byPage.end())
-            picked.insert(picked.end(), found->second.begin(), found->second.end());
+        auto range = std::equal_range(table.byPage.begin(), table.byPage.end(), std::make_pair(page, uint32_t(0)),
+                                      [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (auto it = range.first; it != range.second; ++it)
+            picked.push_back(it->second);
     }
     std::sort(picked.begin(), picked.end(), [&table](uint32_t a, uint32_t b) {
-        const std::string &x = table.dests[a].name, &y = table.dests[b].name;
+        const std::string_view x = table.Name(table.dests[a]), y = table.Name(table.dests[b]);
         return x != y ? x < y : a < b;
     });
     std::vector<const SourceDestinations::Dest *> out;
     out.reserve(picked.size());
     for (uint32_t i : picked)
-        if (out.empty() || out.back()->name != table.dests[i].name)
+        if (out.empty() || table.Name(*out.back()) != table.Name(table.dests[i]))
             out.push_back(&table.dests[i]);
     return out;
 }
 
-void WriteValue(ObjectWriter &w, const SourceDestinations::Dest &d)
+void WriteValue(ObjectWriter &w, const SourceDestinations::Table &table, const SourceDestinations::Dest &d)
 {
-    if (d.strings)
-        w.Value(*d.strings, 1);
+    if (d.strings >= 0)
+        w.Value(table.withStrings[size_t(d.strings)], 1);
     else
-        w.Compiled(d.value);
+        w.Compiled(std::string_view(table.text).substr(d.valueAt, d.valueLength), table.refs.data() + d.refAt,
+                   d.refCount);
 }
 
-SourceValue StringValue(const std::string &bytes)
+SourceValue StringValue(std::string_view bytes)
 {
     SourceValue s;
     s.kind = SourceValue::kString;
@@ -157,7 +173,8 @@ void WriteLimits(ObjectWriter &w, const std::string &first, const std::string &l
 // tree that fits in one node is a root with /Names; a larger one has
 // leaves of kNodeEntries pairs with their /Limits, and inner nodes of as
 // many kids, up to one root with /Kids alone.
-int32_t WriteNameTree(WriterContext *ctx, ObjectWriter &w, const std::vector<const SourceDestinations::Dest *> &kept)
+int32_t WriteNameTree(WriterContext *ctx, ObjectWriter &w, const SourceDestinations::Table &table,
+                      const std::vector<const SourceDestinations::Dest *> &kept)
 {
     struct Node {
         int32_t id;
@@ -167,7 +184,7 @@ int32_t WriteNameTree(WriterContext *ctx, ObjectWriter &w, const std::vector<con
     const bool single = kept.size() <= kNodeEntries;
     for (size_t at = 0; at < kept.size(); at += kNodeEntries) {
         const size_t end = std::min(kept.size(), at + kNodeEntries);
-        Node n{AllocObjectId(ctx), kept[at]->name, kept[end - 1]->name};
+        Node n{AllocObjectId(ctx), std::string(table.Name(*kept[at])), std::string(table.Name(*kept[end - 1]))};
         if (n.id <= 0)
             return 0;
         w.BeginObject(n.id);
@@ -178,9 +195,9 @@ int32_t WriteNameTree(WriterContext *ctx, ObjectWriter &w, const std::vector<con
         for (size_t i = at; i < end; ++i) {
             if (i > at)
                 w.Raw(" ");
-            w.Value(StringValue(kept[i]->name));
+            w.Value(StringValue(table.Name(*kept[i])));
             w.Raw(" ");
-            WriteValue(w, *kept[i]);
+            WriteValue(w, table, *kept[i]);
         }
         w.Raw("] >>");
         w.EndObject();
@@ -223,6 +240,7 @@ std::string Reference(WriterContext *ctx, int32_t id)
 std::unique_ptr<SourceDestinations> ReadDestinations(const ReaderDocument &source, ObjectWriter &compiler)
 {
     auto out = std::make_unique<SourceDestinations>();
+    CompiledValue scratch;
     const SourceValue root = source.Fetch(source.RootNum(), source.RootGen());
     if (root.kind != SourceValue::kDict)
         return out;
@@ -231,7 +249,7 @@ std::unique_ptr<SourceDestinations> ReadDestinations(const ReaderDocument &sourc
         if (const SourceValue *tree = dict.kind == SourceValue::kDict ? dict.Find("Dests") : nullptr) {
             out->tree.present = true;
             std::unordered_set<int> seen;
-            ReadTree(source, compiler, *tree, 0, seen, out->tree);
+            ReadTree(source, compiler, *tree, 0, seen, out->tree, scratch);
         }
     }
     if (const SourceValue *dests = root.Find("Dests")) {
@@ -239,7 +257,14 @@ std::unique_ptr<SourceDestinations> ReadDestinations(const ReaderDocument &sourc
         const SourceValue dict = source.Resolve(*dests);
         if (dict.kind == SourceValue::kDict)
             for (const SourceEntry &e : dict.entries)
-                Add(source, compiler, out->dict, e.key, e.value);
+                Add(source, compiler, out->dict, e.key, e.value, scratch);
+    }
+    for (SourceDestinations::Table *t : {&out->tree, &out->dict}) {
+        std::sort(t->byPage.begin(), t->byPage.end());
+        t->dests.shrink_to_fit();
+        t->text.shrink_to_fit();
+        t->refs.shrink_to_fit();
+        t->byPage.shrink_to_fit();
     }
     return out;
 }
@@ -251,7 +276,7 @@ CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &
     CatalogDestinations out;
     if (dests.tree.present) {
         out.names = true;
-        const int32_t treeId = WriteNameTree(ctx, w, Kept(dests.tree, entry));
+        const int32_t treeId = WriteNameTree(ctx, w, dests.tree, Kept(dests.tree, entry));
         // The rest of the source's /Names (embedded files, scripts, ...)
         // stays as it was.
         const SourceValue root = source.Fetch(source.RootNum(), source.RootGen());
@@ -292,8 +317,8 @@ CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &
                 w.Raw("<<");
                 for (const SourceDestinations::Dest *d : kept) {
                     w.Raw(" ");
-                    w.Key(d->name);
-                    WriteValue(w, *d);
+                    w.Key(dests.dict.Name(*d));
+                    WriteValue(w, dests.dict, *d);
                 }
                 w.Raw(" >>");
                 w.EndObject();

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "WriterRecord.h"
@@ -22,19 +23,26 @@ namespace tolvane {
 
 class ReaderDocument;
 
-// What a source's destinations target, worked out once.
+// What a source's destinations target, worked out once. A large
+// document has tens of thousands; they are kept packed (names and value
+// texts in one buffer each), not as a string and a value apiece.
 struct SourceDestinations {
     struct Dest {
-        std::string name;                      // the key, as stored
-        int page = 0;                          // the source page object it targets
-        CompiledValue value;                   // its value, references cut out
-        std::unique_ptr<SourceValue> strings;  // the value itself when it holds strings
-                                               // (encrypted differently per output)
+        uint32_t nameAt = 0, nameLength = 0;   // the key, as stored, in `text`
+        uint32_t valueAt = 0, valueLength = 0; // its compiled value, in `text`
+        uint32_t refAt = 0, refCount = 0;      // its references, in `refs`
+        int32_t page = 0;                      // the source page object it targets
+        int32_t strings = -1;                  // its value in `withStrings` when it holds
+                                               // strings (encrypted differently per output)
     };
     struct Table {
         bool present = false;                  // the source has one
         std::vector<Dest> dests;               // in source order
-        std::unordered_map<int, std::vector<uint32_t>> byPage;   // indexes into dests
+        std::string text;
+        std::vector<CompiledValue::Ref> refs;  // `at` counted from the value's start
+        std::vector<SourceValue> withStrings;
+        std::vector<std::pair<int32_t, uint32_t>> byPage;   // (page, index into dests), sorted
+        std::string_view Name(const Dest &d) const { return std::string_view(text).substr(d.nameAt, d.nameLength); }
     };
     Table tree;   // /Names /Dests
     Table dict;   // catalog /Dests

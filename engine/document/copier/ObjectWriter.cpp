@@ -249,9 +249,15 @@ void ObjectWriter::WriteCompiled(int32_t id, const CompiledValue &compiled)
 
 void ObjectWriter::Compiled(const CompiledValue &compiled)
 {
+    Compiled(compiled.text, compiled.refs.data(), compiled.refs.size());
+}
+
+void ObjectWriter::Compiled(std::string_view text, const CompiledValue::Ref *refs, size_t count)
+{
     size_t from = 0;
-    for (const CompiledValue::Ref &r : compiled.refs) {
-        buffer_.append(compiled.text, from, r.at - from);
+    for (size_t i = 0; i < count; ++i) {
+        const CompiledValue::Ref &r = refs[i];
+        buffer_.append(text, from, r.at - from);
         from = r.at;
         const int32_t target = mapper_ ? mapper_(r.num, r.gen) : 0;
         if (target > 0) {
@@ -263,7 +269,7 @@ void ObjectWriter::Compiled(const CompiledValue &compiled)
         if (buffer_.size() >= kFlushAt)
             Flush();
     }
-    buffer_.append(compiled.text, from, std::string::npos);
+    buffer_.append(text.substr(from));
 }
 
 std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,

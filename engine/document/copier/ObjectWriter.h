@@ -49,6 +49,8 @@ public:
     void WriteCompiled(int32_t id, const CompiledValue &compiled);
     // The compiled value alone, inside an object in progress.
     void Compiled(const CompiledValue &compiled);
+    // The same for a compiled text and its references kept elsewhere.
+    void Compiled(std::string_view text, const CompiledValue::Ref *refs, size_t count);
     // The text of a dictionary "<< ... >>", without a key that `skip`
     // rejects, for the catalog (written later by the writer). In an
     // encrypted output its strings are encrypted for object `objectId`,
