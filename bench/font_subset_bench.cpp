@@ -123,9 +123,8 @@ int main(int argc, char **argv)
         }
         std::error_code e1, e2;
         auto oursSize = fs::file_size(oursOut, e1), hbSize = fs::file_size(hbOut, e2);
-        std::printf("| %zu | %.1f ms | %.1f ms | %ju | %ju |%s\n", chars.size(), Median(ours) * 1000,
-                    Median(hb) * 1000, std::uintmax_t(e1 ? 0 : oursSize), std::uintmax_t(e2 ? 0 : hbSize),
-                    ok ? "" : " (a run failed)");
+        std::printf("| %zu | %.1f ms | %.1f ms | %ju | %ju |%s\n", chars.size(), Median(ours) * 1000, Median(hb) * 1000,
+                    std::uintmax_t(e1 ? 0 : oursSize), std::uintmax_t(e2 ? 0 : hbSize), ok ? "" : " (a run failed)");
     }
     fs::remove_all(dir);
     return 0;

@@ -64,8 +64,8 @@ bool MakeImages(const fs::path &dir, int w, int h, std::vector<std::string> &fil
         WritePicture(ppm, i, w, h);
         std::string jpg = (dir / ("j" + std::to_string(i) + ".jpg")).string();
         std::string png = (dir / ("p" + std::to_string(i) + ".png")).string();
-        std::string cmd = "pnmtojpeg -quality 85 '" + ppm.string() + "' > '" + jpg + "' && pnmtopng '" +
-                          ppm.string() + "' > '" + png + "'";
+        std::string cmd = "pnmtojpeg -quality 85 '" + ppm.string() + "' > '" + jpg + "' && pnmtopng '" + ppm.string() +
+                          "' > '" + png + "'";
         if (std::system(cmd.c_str()) != 0)
             return false;
         files.push_back(jpg);
@@ -89,7 +89,8 @@ int WriteOurs(const std::vector<std::string> &files, const std::string &out, boo
         int handle = images ? OpenImageFile(ctx, jpeg ? kImageJpeg : kImagePng, f.c_str(), nullptr) : -1;
         if (images && handle < 0)
             return 1;
-        float w = images ? GetImageParameter(ctx, 1, handle) : 1024, h = images ? GetImageParameter(ctx, 2, handle) : 768;
+        float w = images ? GetImageParameter(ctx, 1, handle) : 1024,
+              h = images ? GetImageParameter(ctx, 2, handle) : 768;
         BeginPage(ctx, w, h, 0);
         if (images)
             PlaceImage(ctx, handle, 0, 0, 1);

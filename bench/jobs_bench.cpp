@@ -74,7 +74,9 @@ void Compare(const std::string &operation, const std::vector<Contender> &contend
         best.seconds = times[times.size() / 2];
         results.push_back(best);
         std::printf("  %-22s %8.3f s %9ld KB%s\n", c.name.c_str(), best.seconds, best.peakKb,
-                    best.timedOut ? "  (stopped at the time limit)" : best.ok ? "" : "  (failed)");
+                    best.timedOut ? "  (stopped at the time limit)"
+                    : best.ok     ? ""
+                                  : "  (failed)");
     }
     double peerTime = 0;
     long peerMem = 0;
@@ -211,7 +213,8 @@ int main(int argc, char **argv)
                                        in.fromText = "10";
                                        in.toText = "19";
                                        NullJobSink sink;
-                                       return DeleteJob(in, sink).RunDelete().kind == JobOutcome::Kind::kWritten ? 0 : 1;
+                                       return DeleteJob(in, sink).RunDelete().kind == JobOutcome::Kind::kWritten ? 0
+                                                                                                                 : 1;
                                    }}};
     if (qpdf)
         del.push_back({"qpdf --pages", [&](const std::string &out) {

@@ -63,9 +63,8 @@ void RunCase(const std::string &title, const std::vector<std::string> &inputs, c
         std::string name;
         std::function<int(const std::string &)> run;
     };
-    std::vector<Contender> all = {{"tolvane (merge job)", [&](const std::string &out) {
-                                       return OurMerge(inputs, out);
-                                   }}};
+    std::vector<Contender> all = {
+        {"tolvane (merge job)", [&](const std::string &out) { return OurMerge(inputs, out); }}};
     if (HaveTool("qpdf"))
         all.push_back({"qpdf --empty --pages", [&](const std::string &out) {
                            std::vector<std::string> argv = {"qpdf", "--empty", "--pages"};
@@ -97,7 +96,9 @@ void RunCase(const std::string &title, const std::vector<std::string> &inputs, c
         const auto bytes = fs::file_size(out, ec);
         std::printf("  %-22s %8.2f s %9ld KB %10llu bytes%s\n", c.name.c_str(), m.seconds, m.peakKb,
                     ec ? 0ULL : static_cast<unsigned long long>(bytes),
-                    m.timedOut ? "  (stopped at the time limit)" : m.ok ? "" : "  (FAILED)");
+                    m.timedOut ? "  (stopped at the time limit)"
+                    : m.ok     ? ""
+                               : "  (FAILED)");
         fs::remove(out, ec);
     }
     const bench::Measure &ours = results.front();

@@ -106,8 +106,7 @@ bool Measure(const char *label, const std::function<int()> &op)
         return false;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::printf("ops: %-8s %7.3f s  %7.1f MB%s\n", label, seconds, usage.ru_maxrss / 1024.0,
-                ok ? "" : "  FAILED");
+    std::printf("ops: %-8s %7.3f s  %7.1f MB%s\n", label, seconds, usage.ru_maxrss / 1024.0, ok ? "" : "  FAILED");
     return ok;
 }
 

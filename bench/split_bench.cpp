@@ -77,9 +77,8 @@ int main(int argc, char **argv)
         std::string name;
         std::function<int(const std::string &)> run;
     };
-    std::vector<Contender> all = {{"tolvane (engine API)", [&](const std::string &out) {
-                                       return EngineSplit(source, out);
-                                   }}};
+    std::vector<Contender> all = {
+        {"tolvane (engine API)", [&](const std::string &out) { return EngineSplit(source, out); }}};
     if (HaveTool("qpdf"))
         all.push_back({"qpdf --split-pages", [&](const std::string &out) {
                            return Exec({"qpdf", "--split-pages", source, out + "p-%d.pdf"});
@@ -109,7 +108,9 @@ int main(int argc, char **argv)
             files += e.is_regular_file();
         const Measure &m = results.back();
         std::printf("%-22s %8.2f s %9ld KB  %zu files%s\n", c.name.c_str(), m.seconds, m.peakKb, files,
-                    m.timedOut ? "  (stopped at the time limit)" : m.ok ? "" : "  (FAILED)");
+                    m.timedOut ? "  (stopped at the time limit)"
+                    : m.ok     ? ""
+                               : "  (FAILED)");
         fs::remove_all(dir);
     }
     fs::remove_all(work);

@@ -43,30 +43,37 @@ using bench::Exec;
 using bench::Measure;
 using bench::RunChild;
 
-bool OnPath(const std::string &tool) {
+bool OnPath(const std::string &tool)
+{
     const char *path = std::getenv("PATH");
     std::string p = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= p.size()) {
         size_t end = p.find(':', start);
-        if (end == std::string::npos) end = p.size();
+        if (end == std::string::npos)
+            end = p.size();
         fs::path candidate = fs::path(p.substr(start, end - start)) / tool;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return true;
         start = end + 1;
     }
     return false;
 }
 
-bool CopyFile(const fs::path &from, const fs::path &to) {
+bool CopyFile(const fs::path &from, const fs::path &to)
+{
     std::error_code ec;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
 }
 
 // The file bench/fetch-real-pdf unpacks: R's 2,415-page reference manual.
-fs::path FindInput(int argc, char **argv) {
-    if (argc > 1) return argv[1];
-    if (const char *env = std::getenv("TOLVANE_BENCH_PDF")) return env;
+fs::path FindInput(int argc, char **argv)
+{
+    if (argc > 1)
+        return argv[1];
+    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
+        return env;
     const char *cache = std::getenv("XDG_CACHE_HOME");
     const char *home = std::getenv("HOME");
     fs::path base = cache && *cache ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
@@ -84,27 +91,42 @@ struct Contender {
 // Writes every page of `in` into a new file of ours: what the watermark
 // pass of a job stamps (a file with a cross-reference table, no object
 // streams).
-bool WriteOwnCopy(const std::string &in, const std::string &out) {
+bool WriteOwnCopy(const std::string &in, const std::string &out)
+{
     PdfDocument source, copy;
-    if (source.Open(in.c_str(), nullptr, nullptr, nullptr, 0) != 1) return false;
-    if (copy.Create(out.c_str(), 14) != 1) return false;
+    if (source.Open(in.c_str(), nullptr, nullptr, nullptr, 0) != 1)
+        return false;
+    if (copy.Create(out.c_str(), 14) != 1)
+        return false;
     for (int i = 1; i <= source.GetPageCount(); ++i)
-        if (copy.Add(source.SelectPage(i), -1, -1) != 1) return false;
+        if (copy.Add(source.SelectPage(i), -1, -1) != 1)
+            return false;
     return copy.CopyCatalog(&source) == 1 && copy.Close() == 1;
 }
 
 // One table: every contender stamps `in` `runs` times.
 void RunRound(const std::string &label, const std::string &in, const std::string &out, const fs::path &stamp,
-              const fs::path &peers, const tolvane::WatermarkSettings &w, int runs) {
+              const fs::path &peers, const tolvane::WatermarkSettings &w, int runs)
+{
     std::vector<Contender> contenders = {
-        {"tolvane", "", [&] {
-             if (!CopyFile(in, out)) return 1;
+        {"tolvane", "",
+         [&] {
+             if (!CopyFile(in, out))
+                 return 1;
              return tolvane::StampWatermark(out, w, "") == 1 ? 0 : 1;
          }},
-        {"qpdf", "qpdf", [&] { return Exec({"qpdf", in, "--overlay", stamp.string(), "--repeat=1", "--", out}); }},
-        {"pdftk", "pdftk", [&] { return Exec({"pdftk", in, "multistamp", stamp.string(), "output", out}); }},
-        {"mupdf", "mutool", [&] {
-             if (!CopyFile(in, out)) return 1;
+        {"qpdf", "qpdf",
+         [&] {
+             return Exec({"qpdf", in, "--overlay", stamp.string(), "--repeat=1", "--", out});
+         }},
+        {"pdftk", "pdftk",
+         [&] {
+             return Exec({"pdftk", in, "multistamp", stamp.string(), "output", out});
+         }},
+        {"mupdf", "mutool",
+         [&] {
+             if (!CopyFile(in, out))
+                 return 1;
              return Exec({"mutool", "run", (peers / "mu_stamp.js").string(), out});
          }},
     };
@@ -151,19 +173,20 @@ void RunRound(const std::string &label, const std::string &in, const std::string
         std::printf("%-8s %10.3f %10.1f %10.2f %10.2f\n", c.name.c_str(), m.seconds, m.peakKb / 1024.0, tr, mr);
     }
     if (ours.ok && fastest.ok)
-        std::printf("ours against the fastest peer (%s): %.2fx its time, %.2fx its peak memory\n",
-                    fastestName.c_str(), ours.seconds / fastest.seconds, double(ours.peakKb) / fastest.peakKb);
+        std::printf("ours against the fastest peer (%s): %.2fx its time, %.2fx its peak memory\n", fastestName.c_str(),
+                    ours.seconds / fastest.seconds, double(ours.peakKb) / fastest.peakKb);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     char pattern[] = "/tmp/tolvane-stamp-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
+    if (!mkdtemp(pattern))
+        return 1;
     const fs::path work = pattern;
     const fs::path input = FindInput(argc, argv);
     if (!fs::exists(input)) {
         // Not an error: the other benchmarks of a run still go on.
-        std::printf("stamp bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n",
-                    input.c_str());
+        std::printf("stamp bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n", input.c_str());
         fs::remove_all(work);
         return 0;
     }

@@ -55,8 +55,8 @@ inline std::string ScratchPath(const char *name)
 {
     const std::filesystem::path shm("/dev/shm");
     std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::is_directory(shm, ec) ? shm
-                                                                           : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir =
+        std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
     return (dir / ("tolvane-fuzz-" + std::to_string(getpid()) + "-" + name + ".pdf")).string();
 }
 
@@ -70,8 +70,8 @@ inline void ExpectReadsBack(const std::string &path, int pages)
     if (check)
         check->Close();
     if (rc != 1 || got != pages) {
-        std::fprintf(stderr, "output %s reported written: open %d, %d pages, expected %d\n", path.c_str(), rc,
-                     got, pages);
+        std::fprintf(stderr, "output %s reported written: open %d, %d pages, expected %d\n", path.c_str(), rc, got,
+                     pages);
         std::abort();
     }
 }

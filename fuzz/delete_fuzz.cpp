@@ -13,10 +13,7 @@ namespace {
 
 // Pages 10-19 as the benchmarks delete them; on a shorter source, every
 // second page.
-bool Deleted(int n, int pages)
-{
-    return pages >= 20 ? n >= 10 && n <= 19 : pages > 1 && n % 2 == 0;
-}
+bool Deleted(int n, int pages) { return pages >= 20 ? n >= 10 && n <= 19 : pages > 1 && n % 2 == 0; }
 
 }  // namespace
 

@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int expected = pages;
     bool ok = true;
     switch (size % 3) {
-    case 0:   // every page, one call each
+    case 0:  // every page, one call each
         for (int n = 1; n <= std::min(pages, fuzzkit::kMaxPages); ++n)
             ok = doc->Add(&canvas, 1, n) == 1 && ok;
         break;
-    case 1: { // every second page, in one call
+    case 1: {  // every second page, in one call
         std::string selection(size_t(pages), '\0');
         for (size_t i = 0; i < selection.size(); i += 2)
             selection[i] = 1;

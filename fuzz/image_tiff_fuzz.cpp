@@ -1,4 +1,7 @@
 // The tiff importer on arbitrary bytes (see ImageFuzzKit.h).
 #include "ImageFuzzKit.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) { return FuzzImageFile(kImageTiff, data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    return FuzzImageFile(kImageTiff, data, size);
+}

@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "ColorState.h"
-#include "GraphicsState.h"
 #include "DocumentAccess.h"
+#include "GraphicsState.h"
 #include "PdfDocument.h"
 #include "UpdateSession.h"
 #include "WriterRecord.h"

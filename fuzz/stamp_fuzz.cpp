@@ -23,49 +23,67 @@ class CheckingTarget : public StampDrawTarget {
 public:
     int FindFont(const char *, bool) override { return 0; }
     void SetFont(int, double size) override { Check(size); }
-    double StringWidth(const std::string &text, int, double size) override {
+    double StringWidth(const std::string &text, int, double size) override
+    {
         double w = 0;
-        for (unsigned char c : text) w += (c % 17 + 1) * size / 20;
+        for (unsigned char c : text)
+            w += (c % 17 + 1) * size / 20;
         return w;
     }
     void SaveGraphicsState() override { ++level; }
-    void RestoreGraphicsState() override {
-        if (--level < 0) std::abort();
+    void RestoreGraphicsState() override
+    {
+        if (--level < 0)
+            std::abort();
     }
     void Translate(double x, double y) override { Check(x), Check(y); }
-    void Rotate(double d) override {
-        if (!(d > 0 && d < 360)) std::abort();
+    void Rotate(double d) override
+    {
+        if (!(d > 0 && d < 360))
+            std::abort();
     }
-    void SetRgbColor(double r, double g, double b) override {
+    void SetRgbColor(double r, double g, double b) override
+    {
         for (double c : {r, g, b})
-            if (!(c >= 0 && c <= 1)) std::abort();
+            if (!(c >= 0 && c <= 1))
+                std::abort();
     }
     void SetTextRendering(int) override {}
     void SetTextPos(double x, double y) override { Check(x), Check(y); }
-    void Show(const std::string &) override {
-        if (++lines > 1024) std::abort();
+    void Show(const std::string &) override
+    {
+        if (++lines > 1024)
+            std::abort();
     }
     void NextLine() override {}
     void AddWebLink(const StampRect &r, const char *) override { Check(r); }
-    void AddLocalLink(const StampRect &r, int page) override {
+    void AddLocalLink(const StampRect &r, int page) override
+    {
         Check(r);
-        if (page < 1) std::abort();
+        if (page < 1)
+            std::abort();
     }
     void AddLaunchLink(const StampRect &r, const char *) override { Check(r); }
-    void AddPdfLink(const StampRect &r, const char *, int page) override {
+    void AddPdfLink(const StampRect &r, const char *, int page) override
+    {
         Check(r);
-        if (page < 1) std::abort();
+        if (page < 1)
+            std::abort();
     }
     int ContentStreamCount() override { return 1; }
-    void FinishStampStream(int, int) override {
-        if (++finished != 1 || level != 0) std::abort();
+    void FinishStampStream(int, int) override
+    {
+        if (++finished != 1 || level != 0)
+            std::abort();
     }
 
     int level = 0, lines = 0, finished = 0;
 
 private:
-    static void Check(double v) {
-        if (!std::isfinite(v)) std::abort();
+    static void Check(double v)
+    {
+        if (!std::isfinite(v))
+            std::abort();
     }
     static void Check(const StampRect &r) { Check(r.x1), Check(r.y1), Check(r.x2), Check(r.y2); }
 };
@@ -81,7 +99,8 @@ const char *const kPageBoxes[] = {
 };
 
 // A one-page source whose page has `box`, with a correct cross-reference.
-std::string MakeSource(const char *box) {
+std::string MakeSource(const char *box)
+{
     std::string pdf = "%PDF-1.4\n";
     const std::string objects[] = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -104,7 +123,8 @@ std::string MakeSource(const char *box) {
     return pdf;
 }
 
-int Int(const uint8_t *p) {
+int Int(const uint8_t *p)
+{
     uint32_t v;
     std::memcpy(&v, p, 4);
     return int(v);
@@ -112,9 +132,11 @@ int Int(const uint8_t *p) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     constexpr size_t kHead = 44;
-    if (size < kHead) return 0;
+    if (size < kHead)
+        return 0;
     TextStamp s;
     const char *fonts[] = {"Times-Roman", "Courier-Bold", "Symbol", "ZapfDingbats", "NoSuchFont", nullptr};
     s.fontName = fonts[data[0] % 6];
@@ -145,7 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     macros.pageCount = page.pageCount;
     macros.outputName = "/folder/out.pdf";
     CheckingTarget target;
-    if (RenderTextStamp(s, page, macros, target) == 1 && target.finished != 1) std::abort();
+    if (RenderTextStamp(s, page, macros, target) == 1 && target.finished != 1)
+        std::abort();
 
     // The same stamp over the page of a real source file, updated in place
     // as the watermark pass does; the font byte's higher values pick the
@@ -155,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const std::string source = MakeSource(kPageBoxes[data[0] / 6 % (sizeof kPageBoxes / sizeof *kPageBoxes)]);
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(source.data(), std::streamsize(source.size()));
-        if (!f) return 0;
+        if (!f)
+            return 0;
     }
     PdfDocument doc;
     if (doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0) == 1) {

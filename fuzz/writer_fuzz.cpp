@@ -43,16 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t i = 0; i + 1 < f.size(); i += 2) {
         const std::string &a = f[i], &b = f[i + 1];
         switch (a.empty() ? 0 : a[0] % 4) {
-        case 0:
-            SetInfoValueBytes(ctx, a.c_str(), b.data(), b.size());
-            break;
+        case 0: SetInfoValueBytes(ctx, a.c_str(), b.data(), b.size()); break;
         case 1:
             SetParameterValue(ctx, a.c_str() + 1, ValueOf(b));
             GetParameterValue(ctx, a.c_str() + 1, ValueOf(b));
             break;
-        case 2:
-            BeginPage(ctx, ValueOf(a.substr(1)), ValueOf(b), 0);
-            break;
+        case 2: BeginPage(ctx, ValueOf(a.substr(1)), ValueOf(b), 0); break;
         default:
             WriteContentText(ctx, b.c_str());
             if (b.size() % 3 == 0)

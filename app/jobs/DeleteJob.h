@@ -18,16 +18,16 @@
 namespace tolvane {
 
 struct DeleteJobInputs {
-    std::string source;      // the source PDF
-    std::string outputPath;  // the output file (unused with overwrite)
-    bool overwrite = false;  // d_over: the result replaces the source
-    int mode = 0;            // DeleteJob::Mode
-    std::string pageText;    // mode 0: the page to delete
+    std::string source;            // the source PDF
+    std::string outputPath;        // the output file (unused with overwrite)
+    bool overwrite = false;        // d_over: the result replaces the source
+    int mode = 0;                  // DeleteJob::Mode
+    std::string pageText;          // mode 0: the page to delete
     std::string fromText, toText;  // mode 1: the span
-    std::string listText;    // mode 2: the page list
-    std::string password;    // the remembered open password
-    WatermarkSettings watermark;  // section Setd
-    DocInfoSettings info;         // section Setd
+    std::string listText;          // mode 2: the page list
+    std::string password;          // the remembered open password
+    WatermarkSettings watermark;   // section Setd
+    DocInfoSettings info;          // section Setd
 };
 
 class DeleteJob {

@@ -9,25 +9,16 @@
 
 namespace tolvane {
 
-std::string DeleteJob::PageTooLowWarning()
-{
-    return "Please enter an integer must be greater than 1.";
-}
+std::string DeleteJob::PageTooLowWarning() { return "Please enter an integer must be greater than 1."; }
 
 std::string DeleteJob::PageTooHighWarning(int pageCount)
 {
     return "Please enter an integer must be less than " + std::to_string(pageCount);
 }
 
-std::string DeleteJob::NoPageReason()
-{
-    return "Nothing to do: no page to delete.";
-}
+std::string DeleteJob::NoPageReason() { return "Nothing to do: no page to delete."; }
 
-std::string DeleteJob::EveryPageReason()
-{
-    return "Nothing to do: a document can't lose all its pages.";
-}
+std::string DeleteJob::EveryPageReason() { return "Nothing to do: a document can't lose all its pages."; }
 
 std::string DeleteJob::InvalidOutputMessage()
 {
@@ -38,9 +29,9 @@ DeleteJob::Deletion DeleteJob::ChooseDeletion(const DeleteJobInputs &inputs, int
 {
     Deletion d;
     if (inputs.mode == kSpan || inputs.mode == kPageList) {
-        std::string text = inputs.mode == kSpan
-                               ? std::to_string(BoxValue(inputs.fromText)) + "-" + std::to_string(BoxValue(inputs.toText))
-                               : inputs.listText;
+        std::string text = inputs.mode == kSpan ? std::to_string(BoxValue(inputs.fromText)) + "-" +
+                                                      std::to_string(BoxValue(inputs.toText))
+                                                : inputs.listText;
         d.pages = ParsePageList(text, pageCount);
         // A span is built from two numbers and is always a list; a typed
         // list may be a slip the user should hear of.

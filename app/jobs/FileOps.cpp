@@ -64,10 +64,7 @@ std::string FolderOf(const std::string &path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-static std::string WithSlash(const std::string &folder)
-{
-    return folder.back() == '/' ? folder : folder + "/";
-}
+static std::string WithSlash(const std::string &folder) { return folder.back() == '/' ? folder : folder + "/"; }
 
 namespace {
 
@@ -83,15 +80,9 @@ bool AllOf(const std::string &s, size_t from, size_t count, int (*is)(int))
     return true;
 }
 
-int IsLowerAlnum(int c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-}
+int IsLowerAlnum(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
 
-int IsCapital(int c)
-{
-    return c >= 'A' && c <= 'Z';
-}
+int IsCapital(int c) { return c >= 'A' && c <= 'Z'; }
 
 // The resolved form of a path that may not exist yet: its folder with
 // links and ".." resolved, and its name; lexically normal when the folder

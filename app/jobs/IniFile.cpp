@@ -213,8 +213,7 @@ int ProfileGetInt(const std::string &path, std::string_view section, std::string
     return LoadIniFile(path).GetInt(section, key, def);
 }
 
-bool ProfileWriteString(const std::string &path, std::string_view section, std::string_view key,
-                        std::string_view value)
+bool ProfileWriteString(const std::string &path, std::string_view section, std::string_view key, std::string_view value)
 {
     IniDocument doc;
     if (!ReadIniFile(path, doc))

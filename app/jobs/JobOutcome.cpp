@@ -53,41 +53,27 @@ std::string OutcomeMessage(const JobOutcome &outcome)
 {
     switch (outcome.kind) {
     case JobOutcome::Kind::kWritten:
-    case JobOutcome::Kind::kStopped:
-        return {};
+    case JobOutcome::Kind::kStopped: return {};
     case JobOutcome::Kind::kPartlyWritten:
-        return "Only " + std::to_string(outcome.written) + " of " +
-               std::to_string(outcome.written + outcome.failed) + " files were written.\n" + outcome.reason;
+        return "Only " + std::to_string(outcome.written) + " of " + std::to_string(outcome.written + outcome.failed) +
+               " files were written.\n" + outcome.reason;
     case JobOutcome::Kind::kFailed:
         // A job of several outputs that lost them all says so: its reason
         // names only the first file that failed.
         if (outcome.failed > 1)
             return "None of the " + std::to_string(outcome.failed) + " files were written.\n" + outcome.reason;
         return outcome.reason;
-    case JobOutcome::Kind::kNothingToDo:
-        return outcome.reason;
+    case JobOutcome::Kind::kNothingToDo: return outcome.reason;
     }
     return outcome.reason;
 }
 
-std::string CantOpenSourceReason()
-{
-    return "Can't open the source file.";
-}
+std::string CantOpenSourceReason() { return "Can't open the source file."; }
 
-std::string BadPageListReason()
-{
-    return "Nothing to do: the page list is not valid (eg: 1,5,7-10).";
-}
+std::string BadPageListReason() { return "Nothing to do: the page list is not valid (eg: 1,5,7-10)."; }
 
-std::string CantWriteReason(const std::string &path)
-{
-    return "Can't write \"" + path + "\".";
-}
+std::string CantWriteReason(const std::string &path) { return "Can't write \"" + path + "\"."; }
 
-std::string ReadOnlyReason(const std::string &path)
-{
-    return "\"" + path + "\" is read-only; it was left as it is.";
-}
+std::string ReadOnlyReason(const std::string &path) { return "\"" + path + "\" is read-only; it was left as it is."; }
 
 }  // namespace tolvane

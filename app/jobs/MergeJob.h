@@ -25,15 +25,15 @@ struct MergeEntry {
 
     std::string path;
     int pageCount = 0;
-    std::string password;  // the one that opened it ("" when none was needed)
+    std::string password;   // the one that opened it ("" when none was needed)
     bool useRange = false;  // false: every page; true: the page list
     std::string pageList = "1";
 };
 
 struct MergeJobInputs {
     std::vector<MergeEntry> entries;
-    std::string outputPath;  // the chosen output file (checked by the page)
-    bool overwrite = false;  // m_exist: replace a file of that name
+    std::string outputPath;       // the chosen output file (checked by the page)
+    bool overwrite = false;       // m_exist: replace a file of that name
     WatermarkSettings watermark;  // section Setm
     DocInfoSettings info;         // section Setm
 };

@@ -16,10 +16,7 @@ bool NameTaken(const std::string &path)
     return lstat(path.c_str(), &st) == 0;
 }
 
-std::string MergeJob::CantCreateReason()
-{
-    return "Can't create target File.";
-}
+std::string MergeJob::CantCreateReason() { return "Can't create target File."; }
 
 std::string MergeJob::NothingMergedReason()
 {

@@ -25,7 +25,8 @@ std::optional<std::string> CheckedPath(std::string path)
     if (path.empty() || path.size() >= PATH_MAX)
         return std::nullopt;
     size_t slash = path.rfind('/');
-    std::string_view name = slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    std::string_view name =
+        slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
     if (name.empty() || name.size() > NAME_MAX)
         return std::nullopt;
     return path;

@@ -31,10 +31,7 @@ int DigitValue(std::string_view s)
 }
 
 // Lowered to the page count, then 0 (or less) raised to 1.
-int Clamp(int v, int maxPage)
-{
-    return std::max(std::min(v, maxPage), 1);
-}
+int Clamp(int v, int maxPage) { return std::max(std::min(v, maxPage), 1); }
 
 std::string_view TrimBlanks(std::string_view s)
 {
@@ -75,10 +72,7 @@ bool ParseToken(std::string_view token, int maxPage, Range &out)
     return true;
 }
 
-std::string SyntaxError(std::string_view near)
-{
-    return "Analysis syntax error,near by '" + std::string(near) + "'";
-}
+std::string SyntaxError(std::string_view near) { return "Analysis syntax error,near by '" + std::string(near) + "'"; }
 
 }  // namespace
 
@@ -138,10 +132,7 @@ int PageRangeParser::Parse(std::string_view text, int maxPage, int keepDuplicate
     return 1;
 }
 
-int PageRangeParser::Next()
-{
-    return cursor_ < pages_.size() ? pages_[cursor_++] : 0;
-}
+int PageRangeParser::Next() { return cursor_ < pages_.size() ? pages_[cursor_++] : 0; }
 
 std::vector<int> ParsePageList(std::string_view text, int pageCount)
 {

@@ -53,19 +53,13 @@ std::optional<std::string> FromHex(const std::string &text)
     return out;
 }
 
-void Wipe(std::string &s)
-{
-    OPENSSL_cleanse(s.data(), s.size());
-}
+void Wipe(std::string &s) { OPENSSL_cleanse(s.data(), s.size()); }
 
 }  // namespace
 
 PasswordVault::PasswordVault(std::string dataFolder) : folder_(std::move(dataFolder)) {}
 
-std::string PasswordVault::KeyPath() const
-{
-    return folder_ + "/password.key";
-}
+std::string PasswordVault::KeyPath() const { return folder_ + "/password.key"; }
 
 bool PasswordVault::LoadKey(std::string &key) const
 {
@@ -74,8 +68,8 @@ bool PasswordVault::LoadKey(std::string &key) const
         return false;
     struct stat st;
     // A key others can read (or that isn't ours) protects nothing.
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
-              (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(kKeySize);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0 &&
+              st.st_size == static_cast<off_t>(kKeySize);
     key.assign(kKeySize, '\0');
     ok = ok && read(fd, key.data(), kKeySize) == static_cast<ssize_t>(kKeySize);
     close(fd);
@@ -126,8 +120,7 @@ std::optional<std::string> PasswordVault::Protect(const std::string &password) c
                                 reinterpret_cast<const unsigned char *>(password.data()),
                                 static_cast<int>(password.size())) == 1 &&
               EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()) + len, &fin) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
-                                  cipher.data() + password.size()) == 1;
+              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipher.data() + password.size()) == 1;
     Wipe(key);
     if (!ok)
         return std::nullopt;

@@ -10,10 +10,7 @@
 
 namespace tolvane {
 
-bool RenameFile(const std::string &from, const std::string &to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
+bool RenameFile(const std::string &from, const std::string &to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
 std::optional<DocInfoSettings> ChooseInfo(const DocInfoSettings &settings)
 {
@@ -77,10 +74,7 @@ bool PendingOutput::Finish(PdfDocument &source, const std::optional<DocInfoSetti
     return FinishWith(&source, info);
 }
 
-bool PendingOutput::Finish(const std::optional<DocInfoSettings> &info)
-{
-    return FinishWith(nullptr, info);
-}
+bool PendingOutput::Finish(const std::optional<DocInfoSettings> &info) { return FinishWith(nullptr, info); }
 
 bool PendingOutput::FinishWith(PdfDocument *catalogSource, const std::optional<DocInfoSettings> &info)
 {
@@ -90,8 +84,8 @@ bool PendingOutput::FinishWith(PdfDocument *catalogSource, const std::optional<D
     }
     bool ok = true;
     if (info)
-        ok = doc_->SetInfo(info->title.c_str(), info->author.c_str(), info->subject.c_str(),
-                           info->keywords.c_str(), info->creator.c_str(), info->producer.c_str()) == 1;
+        ok = doc_->SetInfo(info->title.c_str(), info->author.c_str(), info->subject.c_str(), info->keywords.c_str(),
+                           info->creator.c_str(), info->producer.c_str()) == 1;
     // SetInfo first: the strings it set stay, CopyCatalog fills only the rest.
     if (catalogSource)
         ok = doc_->CopyCatalog(catalogSource) == 1 && ok;

@@ -6,10 +6,7 @@
 namespace tolvane {
 namespace {
 
-int ModeIn0To2(int v)
-{
-    return v >= 0 && v <= 2 ? v : 0;
-}
+int ModeIn0To2(int v) { return v >= 0 && v <= 2 ? v : 0; }
 
 // The information strings under their keys, in the order the file keeps
 // them; loading and saving walk the same table so the two can't drift.
@@ -30,12 +27,10 @@ Profile::Profile(UserFolders folders) : folders_(std::move(folders)), path_(fold
     CreatePathDirectories(path_, 0700);
 }
 
-std::string Profile::DefaultDocFolder() const
-{
-    return folders_.DefaultOutputFolder() + kDefaultDocFolder;
-}
+std::string Profile::DefaultDocFolder() const { return folders_.DefaultOutputFolder() + kDefaultDocFolder; }
 
-template <class F> bool Profile::Update(F change) const
+template <class F>
+bool Profile::Update(F change) const
 {
     IniDocument doc;
     if (!ReadIniFile(path_, doc))
@@ -191,10 +186,7 @@ bool Profile::SavePassword(const std::string &password) const
     return Update([&](IniDocument &ini) { ini.SetString(kMainSection, "g_pass", *stored); });
 }
 
-std::string Profile::LoadAddFile() const
-{
-    return ProfileGetString(path_, kMainSection, "addfile", "");
-}
+std::string Profile::LoadAddFile() const { return ProfileGetString(path_, kMainSection, "addfile", ""); }
 
 bool Profile::SaveAddFile(const std::string &path) const
 {

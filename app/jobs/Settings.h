@@ -35,16 +35,16 @@ struct DocInfoSettings {
 };
 
 struct SplitPageSettings {
-    int mode = 0;         // s_mode 0..2
-    std::string path;     // s_path, an output folder ending in '/'
+    int mode = 0;              // s_mode 0..2
+    std::string path;          // s_path, an output folder ending in '/'
     std::string every = "10";  // s_every
     std::string range = "1";   // s_range
 };
 
 struct DeletePageSettings {
-    int mode = 0;       // d_mode 0..2
-    bool overwrite = false;  // d_over
-    std::string path;   // d_path, an output file
+    int mode = 0;                                               // d_mode 0..2
+    bool overwrite = false;                                     // d_over
+    std::string path;                                           // d_path, an output file
     std::string page = "1", from = "1", to = "2", range = "1";  // d_page, d_from, d_to, d_range
 };
 
@@ -94,7 +94,8 @@ public:
 
 private:
     // Reads the file, lets `change` set keys, and writes it back.
-    template <class F> bool Update(F change) const;
+    template <class F>
+    bool Update(F change) const;
 
     UserFolders folders_;
     std::string path_;

@@ -14,10 +14,7 @@ SplitJob::SplitJob(SplitJobInputs inputs, JobSink &sink, RenameFunction rename)
 {
 }
 
-std::string SplitJob::NoPageReason()
-{
-    return "Nothing to do: the page list names no page.";
-}
+std::string SplitJob::NoPageReason() { return "Nothing to do: the page list names no page."; }
 
 JobOutcome SplitJob::RunSplit()
 {

@@ -21,12 +21,12 @@ class PdfDocument;
 namespace tolvane {
 
 struct SplitJobInputs {
-    std::string source;        // the source PDF
-    std::string outputFolder;  // where the outputs go ('/' added when missing)
-    int mode = 0;              // SplitJob::Mode
-    std::string everyText;     // N of mode 1, as typed
-    std::string pageListText;  // page list of mode 2, as typed
-    std::string password;      // the remembered open password
+    std::string source;           // the source PDF
+    std::string outputFolder;     // where the outputs go ('/' added when missing)
+    int mode = 0;                 // SplitJob::Mode
+    std::string everyText;        // N of mode 1, as typed
+    std::string pageListText;     // page list of mode 2, as typed
+    std::string password;         // the remembered open password
     WatermarkSettings watermark;  // section Sets
     DocInfoSettings info;         // section Sets
 };

@@ -9,10 +9,7 @@
 
 namespace tolvane {
 
-int BoxValue(std::string_view text)
-{
-    return ParseProfileInt(text);
-}
+int BoxValue(std::string_view text) { return ParseProfileInt(text); }
 
 std::vector<int> SplitJob::BuildEveryNList(int pageCount, std::string_view everyText)
 {

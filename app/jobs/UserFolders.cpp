@@ -101,25 +101,16 @@ UserFolders UserFolders::FromEnvironment(const Getenv &getenv)
     return f;
 }
 
-std::string UserFolders::DesktopFolder() const
-{
-    return UserDirOr(*this, "XDG_DESKTOP_DIR", "Desktop");
-}
+std::string UserFolders::DesktopFolder() const { return UserDirOr(*this, "XDG_DESKTOP_DIR", "Desktop"); }
 
-std::string UserFolders::DocumentsFolder() const
-{
-    return UserDirOr(*this, "XDG_DOCUMENTS_DIR", "Documents");
-}
+std::string UserFolders::DocumentsFolder() const { return UserDirOr(*this, "XDG_DOCUMENTS_DIR", "Documents"); }
 
 std::string UserFolders::ProfilePath() const
 {
     return configHome + "/" + kVendorFolder + "/" + kProductFolder + "/Profile.ini";
 }
 
-std::string UserFolders::DataFolder() const
-{
-    return dataHome + "/" + kVendorFolder + "/" + kProductFolder;
-}
+std::string UserFolders::DataFolder() const { return dataHome + "/" + kVendorFolder + "/" + kProductFolder; }
 
 std::string UserFolders::DefaultOutputFolder() const
 {

@@ -9,7 +9,8 @@
 
 namespace tolvane {
 
-void MakeWatermarkStamp(const WatermarkSettings &w, TextStamp &stamp) {
+void MakeWatermarkStamp(const WatermarkSettings &w, TextStamp &stamp)
+{
     stamp = TextStamp{};
     stamp.fontName = "Times-Roman";
     stamp.text = w.text.c_str();
@@ -30,11 +31,13 @@ void MakeWatermarkStamp(const WatermarkSettings &w, TextStamp &stamp) {
     stamp.linkKind = 0;
 }
 
-std::string BindFileNameMacros(const std::string &text, const std::string &name) {
+std::string BindFileNameMacros(const std::string &text, const std::string &name)
+{
     auto escaped = [](const std::string &s) {
         std::string out;
         for (char c : s) {
-            if (c == '\\') out += '\\';
+            if (c == '\\')
+                out += '\\';
             out += c;
         }
         return out;
@@ -51,21 +54,28 @@ std::string BindFileNameMacros(const std::string &text, const std::string &name)
         // Macros are a backslash and one byte; the pair is taken whole, so
         // an escaped backslash followed by an f is no file-name macro.
         const char m = text[++i];
-        if (m == 'F') out += escaped(folder);
-        else if (m == 'f') out += escaped(file);
-        else out += '\\', out += m;
+        if (m == 'F')
+            out += escaped(folder);
+        else if (m == 'f')
+            out += escaped(file);
+        else
+            out += '\\', out += m;
     }
     return out;
 }
 
 int StampWatermark(const std::string &path, const WatermarkSettings &w, const std::string &password,
-                   const std::string &shownName) {
-    if (!w.enabled || path.empty()) return 0;
+                   const std::string &shownName)
+{
+    if (!w.enabled || path.empty())
+        return 0;
 
     auto doc = std::make_unique<PdfDocument>();
     int rc = doc->Open(path.c_str(), nullptr, nullptr, nullptr, 0);
-    if (rc == -2) rc = doc->Open(path.c_str(), password.c_str(), password.c_str(), nullptr, 0);
-    if (rc != 1) return -1;
+    if (rc == -2)
+        rc = doc->Open(path.c_str(), password.c_str(), password.c_str(), nullptr, 0);
+    if (rc != 1)
+        return -1;
 
     WatermarkSettings bound = w;
     // Bound here, not left to the page: a file with object streams is
@@ -75,17 +85,20 @@ int StampWatermark(const std::string &path, const WatermarkSettings &w, const st
     MakeWatermarkStamp(bound, stamp);
     // One canvas serves every page: replaying a drawing leaves it as it was.
     StampCanvas canvas;
-    if (canvas.AddText(&stamp) != 1) return -1;
+    if (canvas.AddText(&stamp) != 1)
+        return -1;
 
     bool stamped = true;
     const int pages = doc->GetPageCount();
     for (int i = 1; i <= pages; ++i)
-        if (doc->Add(&canvas, 1, i) != 1) stamped = false;
+        if (doc->Add(&canvas, 1, i) != 1)
+            stamped = false;
     canvas.FreeDrawList();
 
     // A page that could not be stamped still leaves the others stamped; the
     // update is written either way, and the result says what happened.
-    if (doc->Close() != 1) stamped = false;
+    if (doc->Close() != 1)
+        stamped = false;
     return stamped ? 1 : -1;
 }
 

@@ -15,7 +15,8 @@
 class ControlMap {
 public:
     // Registers `w` under `id` and names it after the id.
-    template <class W> W *Bind(int id, W *w)
+    template <class W>
+    W *Bind(int id, W *w)
     {
         w->setObjectName(QString::number(id));
         controls_[id] = w;

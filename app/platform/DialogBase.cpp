@@ -3,9 +3,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-CDialogBase::CDialogBase(QWidget *parent) : QDialog(parent)
-{
-}
+CDialogBase::CDialogBase(QWidget *parent) : QDialog(parent) {}
 
 int CDialogBase::DoModal()
 {
@@ -25,10 +23,7 @@ void CDialogBase::OnOK()
     accept();
 }
 
-void CDialogBase::OnCancel()
-{
-    reject();
-}
+void CDialogBase::OnCancel() { reject(); }
 
 QDialogButtonBox *CDialogBase::MakeOkCancel()
 {

@@ -14,7 +14,4 @@ SingleInstanceLock::SingleInstanceLock(const QString &name)
     lock_->setStaleLockTime(0);
 }
 
-bool SingleInstanceLock::TryLock()
-{
-    return lock_->tryLock(0);
-}
+bool SingleInstanceLock::TryLock() { return lock_->tryLock(0); }

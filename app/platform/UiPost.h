@@ -10,7 +10,8 @@
 #include <QObject>
 #include <utility>
 
-template <class F> void PostToUi(QObject *target, F &&fn)
+template <class F>
+void PostToUi(QObject *target, F &&fn)
 {
     QMetaObject::invokeMethod(target, std::forward<F>(fn), Qt::QueuedConnection);
 }

@@ -18,8 +18,7 @@ public:
         box.exec();
     }
 
-    QString OpenFileName(QWidget *parent, const QString &title, const QString &folder,
-                         const QString &filter) override
+    QString OpenFileName(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
     {
         return QFileDialog::getOpenFileName(parent, title, folder, filter);
     }
@@ -30,13 +29,11 @@ public:
         return QFileDialog::getOpenFileNames(parent, title, folder, filter);
     }
 
-    QString SaveFileName(QWidget *parent, const QString &title, const QString &start,
-                         const QString &filter) override
+    QString SaveFileName(QWidget *parent, const QString &title, const QString &start, const QString &filter) override
     {
         // The page adds the extension and overwrites by design, so the
         // dialog's own overwrite question would only ask twice.
-        return QFileDialog::getSaveFileName(parent, title, start, filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getSaveFileName(parent, title, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     }
 
     QString FolderName(QWidget *parent, const QString &title, const QString &start) override

@@ -45,10 +45,7 @@ CAboutPage::CAboutPage(UiServices &services, QWidget *parent) : CPageBase(parent
     OnClicked(1005, [this] { OnHelp(); });
 }
 
-QString CAboutPage::HelpFilePath()
-{
-    return QCoreApplication::applicationDirPath() + u'/' + appnames::kHelpFile;
-}
+QString CAboutPage::HelpFilePath() { return QCoreApplication::applicationDirPath() + u'/' + appnames::kHelpFile; }
 
 void CAboutPage::OnHelp()
 {

@@ -54,7 +54,10 @@ void DrawRunning(QPainter &p)
 
 QImage Load(int id, int size)
 {
-    void (*draw)(QPainter &) = id == kProgram ? DrawProgram : id == kIdle ? DrawIdle : id == kRunning ? DrawRunning : nullptr;
+    void (*draw)(QPainter &) = id == kProgram   ? DrawProgram
+                               : id == kIdle    ? DrawIdle
+                               : id == kRunning ? DrawRunning
+                                                : nullptr;
     if (!draw)
         return QImage();
     if (size <= 0)

@@ -7,9 +7,7 @@
 #include "SingleInstance.h"
 #include "UserFolders.h"
 
-CConvertApp::CConvertApp(UiServices &services) : m_services(services)
-{
-}
+CConvertApp::CConvertApp(UiServices &services) : m_services(services) {}
 
 bool CConvertApp::InitInstance()
 {

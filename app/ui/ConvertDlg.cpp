@@ -24,10 +24,7 @@ CConvertDlg::CConvertDlg(UiServices &services, const tolvane::Profile &profile, 
     qApp->installEventFilter(this);
 }
 
-CConvertDlg::~CConvertDlg()
-{
-    qApp->removeEventFilter(this);
-}
+CConvertDlg::~CConvertDlg() { qApp->removeEventFilter(this); }
 
 void CConvertDlg::OnInitDialog()
 {

@@ -25,10 +25,7 @@ QLineEdit *NumberBox(QWidget *parent)
     return box;
 }
 
-bool EndsWithPdf(const QString &path)
-{
-    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-}
+bool EndsWithPdf(const QString &path) { return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive); }
 
 }  // namespace
 
@@ -47,7 +44,8 @@ CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, 
     span->addWidget(Bind(kToBox, NumberBox(this)));
     span->addStretch(1);
     modes->addLayout(span, 1, 1, 1, 2);
-    modes->addWidget(Bind(kDeleteList, new QRadioButton(QStringLiteral("Delete specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(Bind(kDeleteList, new QRadioButton(QStringLiteral("Delete specify pages (eg: 1,5,7-10)"), this)),
+                     2, 0);
     modes->addWidget(Bind(kPageList, new QLineEdit(this)), 2, 1, 1, 2);
     modes->setColumnStretch(2, 1);
     layout->addLayout(modes);
@@ -62,10 +60,7 @@ CDeletePage::CDeletePage(UiServices &services, const tolvane::Profile &profile, 
     LoadSettings();
 }
 
-CDeletePage::~CDeletePage()
-{
-    SavePageSettings();
-}
+CDeletePage::~CDeletePage() { SavePageSettings(); }
 
 void CDeletePage::DoDataExchange(DataExchange &dx)
 {
@@ -105,10 +100,7 @@ void CDeletePage::SavePageSettings()
     m_profile.SaveDeletePage(s);
 }
 
-void CDeletePage::OnOverwrite()
-{
-    EnableByMode();
-}
+void CDeletePage::OnOverwrite() { EnableByMode(); }
 
 void CDeletePage::EnableByMode()
 {
@@ -125,13 +117,14 @@ void CDeletePage::EnableByMode()
 
 std::vector<int> CDeletePage::InputIds() const
 {
-    return {kBrowseSource, kDeleteOnePage, kDeleteSpan, kDeleteList, kPageBox, kFromBox, kToBox, kPageList, kOverwrite, kOutput, kBrowseOutput};
+    return {kBrowseSource, kDeleteOnePage, kDeleteSpan, kDeleteList, kPageBox,     kFromBox,
+            kToBox,        kPageList,      kOverwrite,  kOutput,     kBrowseOutput};
 }
 
 void CDeletePage::OnBrowseOutput()
 {
-    QString path = m_services.SaveFileName(window(), appnames::kProduct, GetItemText(kOutput),
-                                           QStringLiteral("PDF File (*.pdf)"));
+    QString path =
+        m_services.SaveFileName(window(), appnames::kProduct, GetItemText(kOutput), QStringLiteral("PDF File (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!EndsWithPdf(path))
@@ -144,10 +137,7 @@ QString CDeletePage::InvalidOutputMessage()
     return QString::fromStdString(tolvane::DeleteJob::InvalidOutputMessage());
 }
 
-bool CDeletePage::CheckOutputFile(const std::string &path)
-{
-    return tolvane::CheckOutputFile(path);
-}
+bool CDeletePage::CheckOutputFile(const std::string &path) { return tolvane::CheckOutputFile(path); }
 
 CJobPageBase::Job CDeletePage::PrepareJob()
 {

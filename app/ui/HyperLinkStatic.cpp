@@ -12,10 +12,7 @@ QEvent::Type HyperlinkClickedEvent::Type()
     return type;
 }
 
-void InitHyperlinkMessage()
-{
-    HyperlinkClickedEvent::Type();
-}
+void InitHyperlinkMessage() { HyperlinkClickedEvent::Type(); }
 
 CHyperLinkStatic::CHyperLinkStatic(UiServices &services, QWidget *parent) : QLabel(parent), m_services(services)
 {

@@ -95,10 +95,7 @@ void CIconButton::SetURL(const QString &address, UiServices &services)
     m_services = &services;
 }
 
-void CIconButton::SetBtnCursor(const QCursor &cursor)
-{
-    setCursor(cursor);
-}
+void CIconButton::SetBtnCursor(const QCursor &cursor) { setCursor(cursor); }
 
 void CIconButton::SetTooltipText(const QString &text, bool activate)
 {
@@ -112,10 +109,7 @@ void CIconButton::SetTooltipText(const QString &text, bool activate)
     ActivateTooltip(activate);
 }
 
-void CIconButton::ActivateTooltip(bool active)
-{
-    m_bTooltipActive = active;
-}
+void CIconButton::ActivateTooltip(bool active) { m_bTooltipActive = active; }
 
 void CIconButton::SetSound(const QString &wavPath, bool hover, SoundPlayer &player)
 {
@@ -167,10 +161,7 @@ void CIconButton::SetCheckBoxMode(bool on)
     setCheckable(on);
 }
 
-bool CIconButton::IsPressedLook() const
-{
-    return isDown() || m_bMenuPushed || (m_bCheckBoxMode && isChecked());
-}
+bool CIconButton::IsPressedLook() const { return isDown() || m_bMenuPushed || (m_bCheckBoxMode && isChecked()); }
 
 const QImage &CIconButton::CurrentIcon() const
 {

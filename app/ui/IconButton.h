@@ -81,12 +81,12 @@ protected:
     // The drawing steps, in order; a themed button replaces the first two.
     virtual void DrawBackground(QPainter &p, QRect &rect);
     virtual void DrawBorder(QPainter &p, const QRect &rect);
-    virtual void DrawTheIcon(QPainter &p, bool hasText, const QRect &itemRect, QRect &captionRect,
-                             bool pressed, bool disabled);
-    virtual void DrawTheBitmap(QPainter &p, bool hasText, const QRect &itemRect, QRect &captionRect,
-                               bool pressed, bool disabled);
-    virtual void DrawTheText(QPainter &p, const QString &text, const QRect &itemRect, QRect captionRect,
-                             bool pressed, bool disabled);
+    virtual void DrawTheIcon(QPainter &p, bool hasText, const QRect &itemRect, QRect &captionRect, bool pressed,
+                             bool disabled);
+    virtual void DrawTheBitmap(QPainter &p, bool hasText, const QRect &itemRect, QRect &captionRect, bool pressed,
+                               bool disabled);
+    virtual void DrawTheText(QPainter &p, const QString &text, const QRect &itemRect, QRect captionRect, bool pressed,
+                             bool disabled);
 
     bool IsPressedLook() const;
     bool IsDefaultButton() const { return isDefault(); }

@@ -4,13 +4,11 @@
 
 namespace {
 
-QRgb Grey(int g, int alpha)
-{
-    return qRgba(g, g, g, alpha);
-}
+QRgb Grey(int g, int alpha) { return qRgba(g, g, g, alpha); }
 
 // Calls `fn(pixel)` for every pixel of a copy of `icon` and returns it.
-template <class F> QImage MapPixels(const QImage &icon, F fn)
+template <class F>
+QImage MapPixels(const QImage &icon, F fn)
 {
     QImage out = icon.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < out.height(); ++y) {
@@ -21,10 +19,7 @@ template <class F> QImage MapPixels(const QImage &icon, F fn)
     return out;
 }
 
-bool IsBlack(QRgb p)
-{
-    return (p & 0x00FFFFFF) == 0;
-}
+bool IsBlack(QRgb p) { return (p & 0x00FFFFFF) == 0; }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ struct Field {
     const char *caption;
 };
 // The boxes in the order they are shown, each with its label.
-const Field kFields[] = {{1051, 1013, "Title:"},   {1052, 1014, "Subject:"}, {1053, 1015, "Author:"},
+const Field kFields[] = {{1051, 1013, "Title:"},    {1052, 1014, "Subject:"}, {1053, 1015, "Author:"},
                          {1054, 1016, "Keywords:"}, {1055, 1017, "Creator:"}, {1056, 1020, "Producer:"}};
 
 // The outputs' Info strings are limited to 255 characters.

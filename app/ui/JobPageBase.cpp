@@ -22,13 +22,8 @@
 
 CJobPageBase::CJobPageBase(UiServices &services, const tolvane::Profile &profile, const char *section, int actionId,
                            const QString &actionCaption, QWidget *parent)
-    : CPageBase(parent),
-      m_services(services),
-      m_profile(profile),
-      m_section(section),
-      m_actionId(actionId),
-      m_actionCaption(actionCaption),
-      m_pThemeHelper(new CThemeHelper)
+    : CPageBase(parent), m_services(services), m_profile(profile), m_section(section), m_actionId(actionId),
+      m_actionCaption(actionCaption), m_pThemeHelper(new CThemeHelper)
 {
     m_pAction = Bind(actionId, new CThemedButton(this));
     m_pAction->setText(actionCaption);
@@ -126,15 +121,9 @@ void CJobPageBase::OnMode()
     EnableByMode();
 }
 
-void CJobPageBase::OnShowWindow(bool)
-{
-    ReloadOptionSettings();
-}
+void CJobPageBase::OnShowWindow(bool) { ReloadOptionSettings(); }
 
-std::string CJobPageBase::PathBytes(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
+std::string CJobPageBase::PathBytes(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
 std::string CJobPageBase::EngineText(const std::string &utf8)
 {

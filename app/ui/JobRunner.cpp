@@ -30,13 +30,8 @@ private:
 
 CJobRunner::CJobRunner(QWidget *page, UiServices &services, CThemedButton *action, QProgressBar *progress,
                        const QString &idleCaption, std::function<void(bool)> showBusy)
-    : QObject(nullptr),
-      m_page(page),
-      m_services(services),
-      m_pAction(action),
-      m_pProgress(progress),
-      m_idleCaption(idleCaption),
-      m_showBusy(std::move(showBusy))
+    : QObject(nullptr), m_page(page), m_services(services), m_pAction(action), m_pProgress(progress),
+      m_idleCaption(idleCaption), m_showBusy(std::move(showBusy))
 {
 }
 
@@ -59,10 +54,7 @@ bool CJobRunner::Press()
     return true;
 }
 
-void CJobRunner::Cancel()
-{
-    LeaveBusy();
-}
+void CJobRunner::Cancel() { LeaveBusy(); }
 
 void CJobRunner::Start(Job job)
 {

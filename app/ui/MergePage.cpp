@@ -40,10 +40,7 @@ const std::vector<int> kRangeRadios = {CMergePage::kAllPages, CMergePage::kSpeci
 // The page-list text an entry keeps (the box's first 255 characters).
 constexpr int kMaxPageListLength = 255;
 
-QString DisplayPath(const std::string &bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
+QString DisplayPath(const std::string &bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
 
 }  // namespace
 
@@ -210,10 +207,7 @@ void CMergePage::ReloadOptionSettings()
     m_docInfo = m_profile.LoadDocInfo(tolvane::kMergeSection);
 }
 
-void CMergePage::OnShowWindow(bool)
-{
-    ReloadOptionSettings();
-}
+void CMergePage::OnShowWindow(bool) { ReloadOptionSettings(); }
 
 void CMergePage::ShowEntryRow(int row)
 {
@@ -333,10 +327,7 @@ void CMergePage::SelectRows(const std::vector<int> &rows)
     }
 }
 
-void CMergePage::SelectRow(int n)
-{
-    SelectRows({n});
-}
+void CMergePage::SelectRow(int n) { SelectRows({n}); }
 
 void CMergePage::ShowEntryOptions()
 {
@@ -471,8 +462,8 @@ void CMergePage::OnPassword()
 
 void CMergePage::OnBrowseOutput()
 {
-    QString path = m_services.SaveFileName(window(), appnames::kProduct, m_strOutputPath,
-                                           QStringLiteral("PDF File (*.pdf)"));
+    QString path =
+        m_services.SaveFileName(window(), appnames::kProduct, m_strOutputPath, QStringLiteral("PDF File (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

@@ -120,7 +120,7 @@ private:
     int m_nRangeMode = 0;
     int m_bOverwrite = 0;
     int m_nSelected = -1;
-    QString m_strOutputPath;  // the chosen output; a run's "(k)" name is only shown
+    QString m_strOutputPath;   // the chosen output; a run's "(k)" name is only shown
     std::string m_szPassword;  // the remembered open password
     std::vector<tolvane::MergeEntry> m_entries;
     tolvane::WatermarkSettings m_watermark;

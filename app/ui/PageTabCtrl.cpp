@@ -44,8 +44,7 @@ private:
 
 }  // namespace
 
-CPageTabCtrl::CPageTabCtrl(UiServices &services, const tolvane::Profile &profile, QWidget *parent)
-    : QTabWidget(parent)
+CPageTabCtrl::CPageTabCtrl(UiServices &services, const tolvane::Profile &profile, QWidget *parent) : QTabWidget(parent)
 {
     setTabBar(new BusyTabBar(*this));
     m_pSplitPage = new CSplitPage(services, profile);
@@ -57,10 +56,7 @@ CPageTabCtrl::CPageTabCtrl(UiServices &services, const tolvane::Profile &profile
     setCurrentIndex(0);
 }
 
-void CPageTabCtrl::SetBusy(bool busy)
-{
-    m_bBusy = busy;
-}
+void CPageTabCtrl::SetBusy(bool busy) { m_bBusy = busy; }
 
 void CPageTabCtrl::keyPressEvent(QKeyEvent *event)
 {

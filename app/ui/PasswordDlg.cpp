@@ -32,10 +32,7 @@ void CPasswordDlg::OnInitDialog()
     GetDlgItem(1039)->setFocus();
 }
 
-void CPasswordDlg::DoDataExchange(DataExchange &dx)
-{
-    dx.Text(1039, m_strPassword);
-}
+void CPasswordDlg::DoDataExchange(DataExchange &dx) { dx.Text(1039, m_strPassword); }
 
 void CPasswordDlg::OnOK()
 {

@@ -24,22 +24,24 @@ CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QW
     QVBoxLayout *layout = AddSourceRows();
 
     auto *modes = new QGridLayout;
-    modes->addWidget(Bind(kSinglePages, new QRadioButton(QStringLiteral("Split the document into single pages"), this)), 0, 0,
-                     1, 3);
+    modes->addWidget(Bind(kSinglePages, new QRadioButton(QStringLiteral("Split the document into single pages"), this)),
+                     0, 0, 1, 3);
     modes->addWidget(Bind(kEveryNPages, new QRadioButton(QStringLiteral("Split by every"), this)), 1, 0);
     auto *every = Bind(kEveryBox, new QLineEdit(this));
     every->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), every));
     every->setMaximumWidth(80);
     modes->addWidget(every, 1, 1);
     modes->addWidget(new QLabel(QStringLiteral("pages"), this), 1, 2);
-    modes->addWidget(Bind(kExtractPages, new QRadioButton(QStringLiteral("Extract specify pages (eg: 1,5,7-10)"), this)), 2, 0);
+    modes->addWidget(
+        Bind(kExtractPages, new QRadioButton(QStringLiteral("Extract specify pages (eg: 1,5,7-10)"), this)), 2, 0);
     modes->addWidget(Bind(kPageList, new QLineEdit(this)), 2, 1, 1, 2);
     modes->setColumnStretch(2, 1);
     layout->addLayout(modes);
 
     AddOutputRow(layout, QStringLiteral("Output folder:"));
-    layout->addWidget(Bind(kUseSourceFolder, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
-                      Qt::AlignLeft);
+    layout->addWidget(
+        Bind(kUseSourceFolder, new QPushButton(QStringLiteral("Use current (source file) directory"), this)), 0,
+        Qt::AlignLeft);
 
     AddActionRows(layout);
 
@@ -49,10 +51,7 @@ CSplitPage::CSplitPage(UiServices &services, const tolvane::Profile &profile, QW
     LoadSettings();
 }
 
-CSplitPage::~CSplitPage()
-{
-    SavePageSettings();
-}
+CSplitPage::~CSplitPage() { SavePageSettings(); }
 
 void CSplitPage::DoDataExchange(DataExchange &dx)
 {
@@ -93,13 +92,14 @@ void CSplitPage::EnableByMode()
 
 std::vector<int> CSplitPage::InputIds() const
 {
-    return {kBrowseSource, kSinglePages, kEveryNPages, kExtractPages, kEveryBox, kPageList, kOutput, kBrowseOutput, kUseSourceFolder};
+    return {kBrowseSource, kSinglePages, kEveryNPages,  kExtractPages,   kEveryBox,
+            kPageList,     kOutput,      kBrowseOutput, kUseSourceFolder};
 }
 
 void CSplitPage::OnBrowseOutput()
 {
-    QString folder = m_services.FolderName(window(), QStringLiteral("Please select an output folder..."),
-                                           GetItemText(kOutput));
+    QString folder =
+        m_services.FolderName(window(), QStringLiteral("Please select an output folder..."), GetItemText(kOutput));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(u'/'))

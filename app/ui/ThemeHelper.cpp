@@ -6,10 +6,7 @@
 #include <QStyleOptionButton>
 #include <QWidget>
 
-bool CThemeHelper::IsAppThemed() const
-{
-    return QApplication::style() != nullptr;
-}
+bool CThemeHelper::IsAppThemed() const { return QApplication::style() != nullptr; }
 
 CThemeHelper::HTHEME CThemeHelper::OpenThemeData(QWidget *window, const QString &classList) const
 {

@@ -31,7 +31,7 @@ public:
     // nullptr when no style is active or the class is not one we draw.
     HTHEME OpenThemeData(QWidget *window, const QString &classList) const;
     long CloseThemeData(HTHEME theme) const;
-    long DrawThemeBackground(HTHEME theme, QWidget *window, QPainter *painter, int part, int state,
-                             const QRect &rect, const QRect *clip) const;
+    long DrawThemeBackground(HTHEME theme, QWidget *window, QPainter *painter, int part, int state, const QRect &rect,
+                             const QRect *clip) const;
     bool IsAppThemed() const;
 };

@@ -16,10 +16,7 @@ void CThemedButton::SetThemeHelper(CThemeHelper *themeHelper)
     update();
 }
 
-bool CThemedButton::Themed() const
-{
-    return m_pThemeHelper && m_pThemeHelper->IsAppThemed();
-}
+bool CThemedButton::Themed() const { return m_pThemeHelper && m_pThemeHelper->IsAppThemed(); }
 
 int CThemedButton::ThemeState() const
 {

@@ -62,12 +62,15 @@ CWatermarkDlg::CWatermarkDlg(UiServices &services, QWidget *parent) : CDialogBas
 
 const QStringList &CWatermarkDlg::PositionNames()
 {
-    static const QStringList names = {
-        QStringLiteral("Top-Left of the page (default)"), QStringLiteral("Top-Center of the page"),
-        QStringLiteral("Top-Right of the page"),          QStringLiteral("Right-Center of the page"),
-        QStringLiteral("Right-Bottom of the page"),       QStringLiteral("Bottom-Center of the page"),
-        QStringLiteral("Left-Bottom of the page"),        QStringLiteral("Left-Center of the page"),
-        QStringLiteral("Center of the page")};
+    static const QStringList names = {QStringLiteral("Top-Left of the page (default)"),
+                                      QStringLiteral("Top-Center of the page"),
+                                      QStringLiteral("Top-Right of the page"),
+                                      QStringLiteral("Right-Center of the page"),
+                                      QStringLiteral("Right-Bottom of the page"),
+                                      QStringLiteral("Bottom-Center of the page"),
+                                      QStringLiteral("Left-Bottom of the page"),
+                                      QStringLiteral("Left-Center of the page"),
+                                      QStringLiteral("Center of the page")};
     return names;
 }
 

@@ -15,8 +15,7 @@ public:
     explicit CWatermarkDlg(UiServices &services, QWidget *parent = nullptr);
 
     // Before DoModal: the values to show, and where OK stores them.
-    void SetSettings(const tolvane::WatermarkSettings &settings, const tolvane::Profile &profile,
-                     const char *section);
+    void SetSettings(const tolvane::WatermarkSettings &settings, const tolvane::Profile &profile, const char *section);
     const tolvane::WatermarkSettings &Settings() const { return m_settings; }
     // The colour the swatch shows while the dialog is enabled.
     QColor SwatchColour() const;

@@ -181,4 +181,3 @@ void ResetColorState(WriterContext *ctx)
     cs->stroke.kind = kDeviceGray;
     cs->stroke.c[0] = 0;
 }
-

@@ -48,8 +48,8 @@ void InitColorSpaceTable(WriterContext *ctx)
     auto *t = static_cast<ColorSpaceTable *>(WriterAllocZeroed(ctx, sizeof(ColorSpaceTable), "colour spaces"));
     if (!t)
         return;
-    t->entries =
-        static_cast<ColorSpaceEntry *>(WriterAllocZeroed(ctx, sizeof(ColorSpaceEntry) * kInitialCapacity, "colour spaces"));
+    t->entries = static_cast<ColorSpaceEntry *>(
+        WriterAllocZeroed(ctx, sizeof(ColorSpaceEntry) * kInitialCapacity, "colour spaces"));
     t->capacity = t->entries ? kInitialCapacity : 0;
     ctx->colorSpaces = t;
 }

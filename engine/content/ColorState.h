@@ -42,10 +42,10 @@ struct ColorState {
 
 struct ColorSpaceEntry {
     int32_t objectId;
-    int32_t used;      // 1 when the current page uses the space
-    char *name;        // colorant of a Separation (owned); NULL for a Pattern space
-    int32_t kind;      // kSeparation or kPatternSpace
-    ColorValue base;   // the fill colour when the entry was made
+    int32_t used;     // 1 when the current page uses the space
+    char *name;       // colorant of a Separation (owned); NULL for a Pattern space
+    int32_t kind;     // kSeparation or kPatternSpace
+    ColorValue base;  // the fill colour when the entry was made
 };
 
 // Handles are indexes; entries are never removed while the document is
@@ -91,4 +91,3 @@ void FreeColorSpaceTable(WriterContext *ctx);
 
 // Decodes `which`, reporting code 9 for anything else.
 ColorSide ParseColorSide(WriterContext *ctx, const char *which);
-

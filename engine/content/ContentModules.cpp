@@ -9,19 +9,12 @@
 #include "ContentHooks.h"
 #include "WriterRecord.h"
 
-extern const ContentModule kGraphicsModule, kTextModule, kColorModule, kPatternModule, kAnnotationModule,
-    kImageModule;
+extern const ContentModule kGraphicsModule, kTextModule, kColorModule, kPatternModule, kAnnotationModule, kImageModule;
 
 namespace {
 
 const ContentModule *const kContentModules[] = {
-    &kGraphicsModule,
-    &kTextModule,
-    &kColorModule,
-    &kPatternModule,
-    &kAnnotationModule,
-    &kImageModule,
-    nullptr,
+    &kGraphicsModule, &kTextModule, &kColorModule, &kPatternModule, &kAnnotationModule, &kImageModule, nullptr,
 };
 
 }  // namespace

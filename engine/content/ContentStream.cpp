@@ -39,4 +39,3 @@ void CloseTextObject(WriterContext *ctx)
         WriteText(ctx, "ET ");
     }
 }
-

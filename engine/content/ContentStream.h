@@ -21,10 +21,10 @@ inline constexpr int32_t kScopeColor = 0x1E;          // colour setters also run
 
 // Codes the content operators hand to the error hook.
 enum : int {
-    kContentErrorLevel = 3,     // save at the last level, restore at level 0 (refused)
-    kContentErrorValue = 9,     // bad side, space, handle, tint or scale (see the caller)
-    kContentErrorState = 10,    // scope stack full or empty, unknown fill rule or kind
-    kContentErrorRange = 11,    // colour component outside 0..1 (refused)
+    kContentErrorLevel = 3,   // save at the last level, restore at level 0 (refused)
+    kContentErrorValue = 9,   // bad side, space, handle, tint or scale (see the caller)
+    kContentErrorState = 10,  // scope stack full or empty, unknown fill rule or kind
+    kContentErrorRange = 11,  // colour component outside 0..1 (refused)
 };
 
 // Content modes of the context.
@@ -67,4 +67,3 @@ std::string FormatString(WriterContext *ctx, const char *format, A... args)
     size_t n = FormatText(ctx, area, sizeof area, format, list, sizeof...(A));
     return std::string(area, n);
 }
-

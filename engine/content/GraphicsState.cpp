@@ -342,7 +342,6 @@ extern const ContentModule kGraphicsModule = {
     .contextFree = FreeContentLevels,
     .pageBegin = BeginContentLevels,
     .pageEnd = EndContentLevels,
-    .getParameter = [](WriterContext *ctx, const char *name, int, float &value) {
-        return GraphicsGetParameter(ctx, name, value);
-    },
+    .getParameter = [](WriterContext *ctx, const char *name, int,
+                       float &value) { return GraphicsGetParameter(ctx, name, value); },
 };

@@ -18,14 +18,14 @@
 // One save level; the context holds kGraphicsLevels of them
 // (ctx->graphicsStates, current = ctx->stateLevel).
 struct GraphicsState {
-    float a, b, c, d, e, f;     // current transformation: every cm at this level and below
-    float currentX, currentY;   // last point of the path under construction
+    float a, b, c, d, e, f;    // current transformation: every cm at this level and below
+    float currentX, currentY;  // last point of the path under construction
     float lineWidth;
     int32_t lineCap;
     int32_t lineJoin;
     float miterLimit;
-    float flatness;             // -1: never set in this stream
-    int32_t dash;               // 1 while a dash pattern is in force
+    float flatness;  // -1: never set in this stream
+    int32_t dash;    // 1 while a dash pattern is in force
 };
 
 struct Matrix {
@@ -73,4 +73,3 @@ void LineTo(WriterContext *ctx, float x, float y);
 void Rect(WriterContext *ctx, float x, float y, float w, float h);
 void Stroke(WriterContext *ctx);
 void FillStroke(WriterContext *ctx);
-

@@ -18,7 +18,8 @@ void ResetPatternTable(WriterContext *ctx)
     auto *t = static_cast<PatternTable *>(WriterAllocZeroed(ctx, sizeof(PatternTable), "patterns"));
     if (!t)
         return;
-    t->entries = static_cast<PatternEntry *>(WriterAllocZeroed(ctx, sizeof(PatternEntry) * kInitialCapacity, "patterns"));
+    t->entries =
+        static_cast<PatternEntry *>(WriterAllocZeroed(ctx, sizeof(PatternEntry) * kInitialCapacity, "patterns"));
     t->capacity = t->entries ? kInitialCapacity : 0;
     for (int32_t i = 0; i < t->capacity; i++)
         t->entries[i].objectId = -1;
@@ -42,18 +43,10 @@ void WriteColorComponents(WriterContext *ctx, int fill)
     const ColorValue &v = fill ? cs->fill : cs->stroke;
     switch (v.kind) {
     case kDeviceGray:
-    case kSeparation:
-        WriteFormat(ctx, "%f", v.c[0]);
-        break;
-    case kDeviceRGB:
-        WriteFormat(ctx, "%f %f %f", v.c[0], v.c[1], v.c[2]);
-        break;
-    case kDeviceCMYK:
-        WriteFormat(ctx, "%f %f %f %f", v.c[0], v.c[1], v.c[2], v.c[3]);
-        break;
-    default:
-        ReportError(ctx, kContentErrorState, "pattern: colour kind without components");
-        break;
+    case kSeparation: WriteFormat(ctx, "%f", v.c[0]); break;
+    case kDeviceRGB: WriteFormat(ctx, "%f %f %f", v.c[0], v.c[1], v.c[2]); break;
+    case kDeviceCMYK: WriteFormat(ctx, "%f %f %f %f", v.c[0], v.c[1], v.c[2], v.c[3]); break;
+    default: ReportError(ctx, kContentErrorState, "pattern: colour kind without components"); break;
     }
 }
 
@@ -109,10 +102,7 @@ std::string TakeUsedPatternEntries(WriterContext *ctx)
     return TakeUsedResourceEntries(ctx, ctx->patterns, "/P%s%d %ld 0 R ");
 }
 
-void WritePagePatterns(WriterContext *ctx)
-{
-    WriteResourceGroup(ctx, "/Pattern", TakeUsedPatternEntries(ctx));
-}
+void WritePagePatterns(WriterContext *ctx) { WriteResourceGroup(ctx, "/Pattern", TakeUsedPatternEntries(ctx)); }
 
 extern const ContentModule kPatternModule = {
     .name = "patterns",

@@ -16,7 +16,7 @@ struct PatternEntry {
     int32_t objectId;   // -1: holds no pattern
     int32_t paintKind;  // 1 coloured, 2 uncoloured (coloured by the current colour)
     int32_t reserved;
-    int32_t used;       // 1 when the current page uses the pattern
+    int32_t used;  // 1 when the current page uses the pattern
 };
 
 struct PatternTable {
@@ -37,4 +37,3 @@ void WritePagePatterns(WriterContext *ctx);
 // The "/P<tag><i> <obj> 0 R " entries of every used pattern, flags cleared.
 std::string TakeUsedPatternEntries(WriterContext *ctx);
 void FreePatternTable(WriterContext *ctx);
-

@@ -107,4 +107,3 @@ std::string TakePageResourceGroups(WriterContext *ctx)
     ctx->writeFn = write;
     return text;
 }
-

@@ -51,4 +51,3 @@ bool MergeResourceGroups(std::string &resources, std::string_view groups, Resour
 // /Resources, taken as text instead of written into the document. Their
 // used flags are cleared as for a new page.
 std::string TakePageResourceGroups(WriterContext *ctx);
-

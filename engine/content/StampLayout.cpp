@@ -9,10 +9,14 @@ namespace {
 
 // Widths are kept in whole points, truncated toward zero; a metric that
 // runs off the int range (or is not a number) must not make that undefined.
-int TruncatedWidth(double w) {
-    if (std::isnan(w)) return 0;
-    if (w >= double(INT_MAX)) return INT_MAX;
-    if (w <= double(INT_MIN)) return INT_MIN;
+int TruncatedWidth(double w)
+{
+    if (std::isnan(w))
+        return 0;
+    if (w >= double(INT_MAX))
+        return INT_MAX;
+    if (w <= double(INT_MIN))
+        return INT_MIN;
     return int(w);
 }
 
@@ -20,9 +24,11 @@ class LineRecorder {
 public:
     LineRecorder(const StampMeasure &measure, StampLines &lines) : measure_(measure), lines_(lines) {}
 
-    void Record(std::string text) {
+    void Record(std::string text)
+    {
         int w = TruncatedWidth(measure_(text));
-        if (w > lines_.widest) lines_.widest = w;
+        if (w > lines_.widest)
+            lines_.widest = w;
         lines_.widths.push_back(w);
         lines_.texts.push_back(std::move(text));
     }
@@ -35,14 +41,16 @@ private:
 }  // namespace
 
 void LayoutStampLines(const StampMeasure &measure, const StampLayoutBox &box, const std::string &text,
-                      StampLines &lines) {
+                      StampLines &lines)
+{
     lines = StampLines{};
     LineRecorder recorder(measure, lines);
 
     // Lines the box height admits; a box lower than one line still takes
     // the first line. Without a positive size there is no height to divide.
     int boxLimit = 0;
-    if (box.boxHeight > 0 && box.size > 0) boxLimit = std::max(1, box.boxHeight / box.size);
+    if (box.boxHeight > 0 && box.size > 0)
+        boxLimit = std::max(1, box.boxHeight / box.size);
     auto full = [&](bool testBox) {
         return lines.count() >= kMaxStampLines || (testBox && boxLimit && lines.count() >= boxLimit);
     };
@@ -52,13 +60,15 @@ void LayoutStampLines(const StampMeasure &measure, const StampLayoutBox &box, co
     std::size_t i = 0;      // byte being added
     while (true) {
         if (i >= n) {
-            if (i > start) recorder.Record(text.substr(start, i - start));
+            if (i > start)
+                recorder.Record(text.substr(start, i - start));
             break;
         }
         if (text[i] == '\n') {
             recorder.Record(text.substr(start, i - start));
             start = ++i;
-            if (full(true)) break;
+            if (full(true))
+                break;
             continue;
         }
         int w = TruncatedWidth(measure(text.substr(start, i - start + 1)));
@@ -91,22 +101,30 @@ void LayoutStampLines(const StampMeasure &measure, const StampLayoutBox &box, co
             recorder.Record(text.substr(start, fit));
             // Past the page edge the rest of a word that did not fit is dropped.
             if (pageOverflow && box.wordWrap)
-                while (i < n && text[i] != ' ' && text[i] != '\n') ++i;
+                while (i < n && text[i] != ' ' && text[i] != '\n')
+                    ++i;
         }
         if (pageOverflow)
-            while (i < n && text[i] == ' ') ++i;
+            while (i < n && text[i] == ' ')
+                ++i;
         start = i;
-        if (full(boxOverflow)) break;
+        if (full(boxOverflow))
+            break;
     }
 }
 
-void AlignStampLines(const StampMeasure &measure, int boxWidth, bool centre, bool right, StampLines &lines) {
-    if (!centre && !right) return;
+void AlignStampLines(const StampMeasure &measure, int boxWidth, bool centre, bool right, StampLines &lines)
+{
+    if (!centre && !right)
+        return;
     for (int j = 0; j < lines.count(); ++j) {
-        if (lines.widths[j] >= boxWidth) continue;
+        if (lines.widths[j] >= boxWidth)
+            continue;
         long long gap = (long long)boxWidth - lines.widths[j];
-        if (centre) gap /= 2;
-        if (gap <= 0) continue;
+        if (centre)
+            gap /= 2;
+        if (gap <= 0)
+            continue;
 
         // The most blanks (up to the cap) whose width stays below the gap.
         // The width of a run of blanks never falls as blanks are added when
@@ -125,6 +143,7 @@ void AlignStampLines(const StampMeasure &measure, int boxWidth, bool centre, boo
             }
             taken = lo;
         }
-        if (taken > 0) lines.texts[j] = std::string(taken, ' ') + lines.texts[j];
+        if (taken > 0)
+            lines.texts[j] = std::string(taken, ' ') + lines.texts[j];
     }
 }

@@ -24,11 +24,11 @@ struct StampLines {
 };
 
 struct StampLayoutBox {
-    int size = 16;         // font size, points; limits lines by box height
-    int boxWidth = 0;      // 0 or less: only the page width limits a line
-    int boxHeight = 0;     // 0 or less: no line limit of its own
+    int size = 16;      // font size, points; limits lines by box height
+    int boxWidth = 0;   // 0 or less: only the page width limits a line
+    int boxHeight = 0;  // 0 or less: no line limit of its own
     bool wordWrap = true;
-    int pageWidth = 594;   // lines stay within pageWidth - 2
+    int pageWidth = 594;  // lines stay within pageWidth - 2
 };
 
 // Fills `lines` (emptied first) from `text`. Every line takes at least one

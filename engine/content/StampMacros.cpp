@@ -16,18 +16,23 @@ class MacroOutput {
 public:
     MacroOutput(char *out, std::size_t capacity) : out_(out), limit_(capacity ? capacity - 1 : 0) {}
 
-    void Put(char c) {
-        if (used_ < limit_) out_[used_++] = c;
+    void Put(char c)
+    {
+        if (used_ < limit_)
+            out_[used_++] = c;
     }
-    void Put(const char *s, std::size_t n) {
-        for (std::size_t i = 0; i < n && used_ < limit_; ++i) out_[used_++] = s[i];
+    void Put(const char *s, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n && used_ < limit_; ++i)
+            out_[used_++] = s[i];
     }
     void Put(const char *s) { Put(s, std::strlen(s)); }
 
     // Decimal, zero-padded to `width` characters in all (the sign counts),
     // as "%0*d" pads. Padding is written byte by byte so that a huge width
     // costs no more than the room that is left.
-    void Number(long long value, std::size_t width = 0) {
+    void Number(long long value, std::size_t width = 0)
+    {
         char digits[24];
         std::size_t n = 0;
         unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : (unsigned long long)value;
@@ -36,15 +41,19 @@ public:
             magnitude /= 10;
         } while (magnitude);
         std::size_t shown = n + (value < 0 ? 1 : 0);
-        if (value < 0) Put('-');
-        for (std::size_t i = shown; i < width && used_ < limit_; ++i) Put('0');
-        while (n) Put(digits[--n]);
+        if (value < 0)
+            Put('-');
+        for (std::size_t i = shown; i < width && used_ < limit_; ++i)
+            Put('0');
+        while (n)
+            Put(digits[--n]);
     }
 
     // Two digits at least, as "%02d".
     void TwoDigits(int v) { Number(v, 2); }
 
-    std::size_t Finish() {
+    std::size_t Finish()
+    {
         out_[used_] = '\0';
         return used_;
     }
@@ -57,7 +66,8 @@ private:
 
 // Reads a run of digits at text[pos]; every digit is consumed, the first
 // kMaxValueDigits make the value.
-long long ReadDigits(const char *text, std::size_t &pos) {
+long long ReadDigits(const char *text, std::size_t &pos)
+{
     long long value = 0;
     int taken = 0;
     while (IsDigit(text[pos])) {
@@ -71,7 +81,8 @@ long long ReadDigits(const char *text, std::size_t &pos) {
 }
 
 // The \P family; `pos` is just past the 'P'.
-void ExpandPageOffset(const StampMacroInputs &in, const char *text, std::size_t &pos, MacroOutput &out) {
+void ExpandPageOffset(const StampMacroInputs &in, const char *text, std::size_t &pos, MacroOutput &out)
+{
     const long long page = in.pageNumber;
     char c = text[pos];
     if (c == '+' || c == '-') {  // \P+N, \P-N
@@ -100,11 +111,15 @@ void ExpandPageOffset(const StampMacroInputs &in, const char *text, std::size_t 
 
 // \b[n] and \B[n]; `pos` is just past the letter. Returns false for a
 // malformed bracket, in which case nothing is consumed.
-static bool ExpandBracketNumber(const char *text, std::size_t &pos, long long base, MacroOutput &out) {
-    if (text[pos] != '[') return false;
+static bool ExpandBracketNumber(const char *text, std::size_t &pos, long long base, MacroOutput &out)
+{
+    if (text[pos] != '[')
+        return false;
     std::size_t end = pos + 1;
-    while (IsDigit(text[end])) ++end;
-    if (text[end] != ']') return false;
+    while (IsDigit(text[end]))
+        ++end;
+    if (text[end] != ']')
+        return false;
     std::size_t width = end - (pos + 1);
     std::size_t digitPos = pos + 1;
     long long n = ReadDigits(text, digitPos);
@@ -113,10 +128,12 @@ static bool ExpandBracketNumber(const char *text, std::size_t &pos, long long ba
     return true;
 }
 
-StampTime LocalStampTime(std::time_t when) {
+StampTime LocalStampTime(std::time_t when)
+{
     std::tm parts{};
     StampTime t;
-    if (!localtime_r(&when, &parts)) return t;
+    if (!localtime_r(&when, &parts))
+        return t;
     t.year = parts.tm_year + 1900;
     t.month = parts.tm_mon + 1;
     t.day = parts.tm_mday;
@@ -126,10 +143,13 @@ StampTime LocalStampTime(std::time_t when) {
     return t;
 }
 
-std::size_t ExpandStampMacros(const StampMacroInputs &in, const char *text, char *out, std::size_t capacity) {
-    if (!out || capacity == 0) return 0;
+std::size_t ExpandStampMacros(const StampMacroInputs &in, const char *text, char *out, std::size_t capacity)
+{
+    if (!out || capacity == 0)
+        return 0;
     MacroOutput o(out, capacity);
-    if (!text) return o.Finish();
+    if (!text)
+        return o.Finish();
 
     const char *name = in.outputName ? in.outputName : "";
     const char *lastSlash = std::strrchr(name, '/');
@@ -174,11 +194,14 @@ std::size_t ExpandStampMacros(const StampMacroInputs &in, const char *text, char
         case 'A':
         case 'S':
             slot = m == 'T' ? in.title : m == 'A' ? in.author : in.subject;
-            if (slot && *slot) o.Put(slot);
-            else o.Put('\\'), o.Put(m);  // an empty slot leaves the macro as written
+            if (slot && *slot)
+                o.Put(slot);
+            else
+                o.Put('\\'), o.Put(m);  // an empty slot leaves the macro as written
             break;
         case 'F':
-            if (lastSlash) o.Put(name, std::size_t(lastSlash - name));
+            if (lastSlash)
+                o.Put(name, std::size_t(lastSlash - name));
             break;
         case 'f': o.Put(lastSlash ? lastSlash + 1 : name); break;
         case 'n': o.Put('\n'); break;

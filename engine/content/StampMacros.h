@@ -13,8 +13,8 @@
 // A local clock reading, already broken down.
 struct StampTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -24,13 +24,13 @@ struct StampTime {
 StampTime LocalStampTime(std::time_t when = std::time(nullptr));
 
 struct StampMacroInputs {
-    int pageNumber = 0;              // 1-based page being written or edited
-    int pageCount = 0;               // pages of the document
-    const char *title = nullptr;     // Info slots; NULL or "" leaves \T, \A, \S as written
+    int pageNumber = 0;           // 1-based page being written or edited
+    int pageCount = 0;            // pages of the document
+    const char *title = nullptr;  // Info slots; NULL or "" leaves \T, \A, \S as written
     const char *author = nullptr;
     const char *subject = nullptr;
     const char *outputName = nullptr;  // path of the file written, folders split at '/'
-    StampTime now;                   // what \D, \d and \t print
+    StampTime now;                     // what \D, \d and \t print
 };
 
 // The buffer size the stamp renderer allocates for a text: expansion may

@@ -6,38 +6,58 @@
 #include <cstdlib>
 #include <strings.h>
 
-int StandardFontCode(const char *name) {
-    if (!name) return 0;
+int StandardFontCode(const char *name)
+{
+    if (!name)
+        return 0;
     static const struct {
         const char *name;
         int code;
     } kFonts[] = {
+        // clang-format off
         {"Times-Roman", 100},     {"Times-Bold", 101},          {"Times-Italic", 102},
         {"Times-BoldItalic", 103}, {"Courier", 200},            {"Courier-Bold", 201},
         {"Courier-Oblique", 202}, {"Courier-BoldOblique", 203}, {"Helvetica", 300},
         {"Helvetica-Bold", 301},  {"Helvetica-Oblique", 302},   {"Helvetica-BoldOblique", 303},
         {"Symbol", 400},          {"ZapfDingbats", 500},
+        // clang-format on
     };
     for (const auto &f : kFonts)
-        if (strcasecmp(name, f.name) == 0) return f.code;
+        if (strcasecmp(name, f.name) == 0)
+            return f.code;
     return 0;
 }
 
 int NormalizeDegrees(long long degrees) { return int(((degrees % 360) + 360) % 360); }
 
-void DegreeSinCos(double degrees, double &sine, double &cosine) {
+void DegreeSinCos(double degrees, double &sine, double &cosine)
+{
     double turned = std::fmod(degrees, 360.0);
-    if (turned < 0) turned += 360.0;
-    if (turned == 0.0) { sine = 0, cosine = 1; return; }
-    if (turned == 90.0) { sine = 1, cosine = 0; return; }
-    if (turned == 180.0) { sine = 0, cosine = -1; return; }
-    if (turned == 270.0) { sine = -1, cosine = 0; return; }
+    if (turned < 0)
+        turned += 360.0;
+    if (turned == 0.0) {
+        sine = 0, cosine = 1;
+        return;
+    }
+    if (turned == 90.0) {
+        sine = 1, cosine = 0;
+        return;
+    }
+    if (turned == 180.0) {
+        sine = 0, cosine = -1;
+        return;
+    }
+    if (turned == 270.0) {
+        sine = -1, cosine = 0;
+        return;
+    }
     double a = turned * 0.017453292519943295;
     sine = std::sin(a);
     cosine = std::cos(a);
 }
 
-void RotatePoint(double &x, double &y, double degrees) {
+void RotatePoint(double &x, double &y, double degrees)
+{
     double s, c;
     DegreeSinCos(degrees, s, c);
     double nx = x * c + y * s;
@@ -46,7 +66,8 @@ void RotatePoint(double &x, double &y, double degrees) {
     y = ny;
 }
 
-void RotatedBoxExtent(double &width, double &height, double degrees) {
+void RotatedBoxExtent(double &width, double &height, double degrees)
+{
     double s, c;
     DegreeSinCos(degrees, s, c);
     double w = width * std::fabs(c) + height * std::fabs(s);
@@ -55,28 +76,34 @@ void RotatedBoxExtent(double &width, double &height, double degrees) {
     height = h;
 }
 
-int TurnAnchorForRotation(int code, int pageRotation) {
-    if (code > -1 || code < -8) return code;  // -9 (centre) and coordinates stay
+int TurnAnchorForRotation(int code, int pageRotation)
+{
+    if (code > -1 || code < -8)
+        return code;  // -9 (centre) and coordinates stay
     switch (pageRotation) {
     case 90:
         code += 2;
-        if (code >= 0) code -= 8;
+        if (code >= 0)
+            code -= 8;
         break;
     case 180:
         code -= 4;
-        if (code < -8) code += 8;
+        if (code < -8)
+            code += 8;
         break;
     case 270:
         code -= 2;
-        if (code < -8) code += 8;
+        if (code < -8)
+            code += 8;
         break;
     default: break;
     }
     return code;
 }
 
-void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, int my, int &x, int &y,
-                          int &centreX, int &centreY) {
+void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, int my, int &x, int &y, int &centreX,
+                          int &centreY)
+{
     // Sizes and corners may sit anywhere in the int range (a box measured
     // in a huge or negative font size): the sums are made wide, with the
     // same truncating divisions, and brought back into the range.
@@ -101,7 +128,8 @@ void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, i
     x = clamp(nx), y = clamp(ny), centreX = clamp(cx), centreY = clamp(cy);
 }
 
-void RotateOffsetForPage(int pageRotation, int xOffset, int yOffset, int &ox, int &oy) {
+void RotateOffsetForPage(int pageRotation, int xOffset, int yOffset, int &ox, int &oy)
+{
     // Offsets come from settings files: turning the lowest int must not overflow.
     auto neg = [](int v) { return v == INT_MIN ? INT_MAX : -v; };
     switch (pageRotation) {

@@ -31,16 +31,16 @@ void RotatedBoxExtent(double &width, double &height, double degrees);
 int TurnAnchorForRotation(int code, int pageRotation);
 
 struct StampPageGeometry {
-    int width = 594;    // unrotated page size, points
+    int width = 594;  // unrotated page size, points
     int height = 792;
-    int rotation = 0;   // /Rotate: 0, 90, 180 or 270
+    int rotation = 0;  // /Rotate: 0, 90, 180 or 270
 };
 
 // Box of w by h at x, y: equal anchor codes in x and y are turned with the
 // page rotation and resolved with margins mx, my; anything else is the
 // box's top-left corner as given. Gives the top-left corner and the centre.
-void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, int my, int &x, int &y,
-                          int &centreX, int &centreY);
+void ResolveStampPosition(const StampPageGeometry &page, int w, int h, int mx, int my, int &x, int &y, int &centreX,
+                          int &centreY);
 
 // Offsets given as seen on the displayed page (y downwards), turned into
 // amounts to add to PDF coordinates of the unrotated page.

@@ -14,38 +14,49 @@ namespace {
 // Stamp fields come from settings files and callers: sums of positions,
 // offsets and sizes are done wide and brought back into the int range, so
 // no value the user can type makes the arithmetic undefined.
-int ClampToInt(long long v) {
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+int ClampToInt(long long v)
+{
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return int(v);
 }
 
-int TruncateToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= double(INT_MAX)) return INT_MAX;
-    if (v <= double(INT_MIN)) return INT_MIN;
+int TruncateToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
     return int(v);
 }
 
 struct Placement {
-    int rotation = 0;                         // total, 0..359
+    int rotation = 0;  // total, 0..359
     int size = 0;
-    int boxWidth = 0, boxHeight = 0;          // extents on the page (turned when rotated)
+    int boxWidth = 0, boxHeight = 0;  // extents on the page (turned when rotated)
     int unrotatedWidth = 0, unrotatedHeight = 0;
-    int ox = 0, oy = 0;                       // offsets in PDF coordinates
+    int ox = 0, oy = 0;                          // offsets in PDF coordinates
     int x = 0, y = 0, centreX = 0, centreY = 0;  // top-down page coordinates
 };
 
-void AddStampLink(const TextStamp &stamp, const StampPage &page, const StampRect &rect, StampDrawTarget &target) {
+void AddStampLink(const TextStamp &stamp, const StampPage &page, const StampRect &rect, StampDrawTarget &target)
+{
     const bool hasTarget = stamp.linkTarget && *stamp.linkTarget;
     switch (stamp.linkKind) {
     case 1:
-        if (hasTarget) target.AddWebLink(rect, stamp.linkTarget);
+        if (hasTarget)
+            target.AddWebLink(rect, stamp.linkTarget);
         break;
     case 2: {
         int to = stamp.linkPage;
-        if (to > page.pageCount) to = page.pageCount;
-        if (to < 1) to = 1;
+        if (to > page.pageCount)
+            to = page.pageCount;
+        if (to < 1)
+            to = 1;
         target.AddLocalLink(rect, to);
         break;
     }
@@ -54,7 +65,8 @@ void AddStampLink(const TextStamp &stamp, const StampPage &page, const StampRect
             // Launch targets may be written with Windows folder separators.
             std::string file = stamp.linkTarget;
             for (char &c : file)
-                if (c == '\\') c = '/';
+                if (c == '\\')
+                    c = '/';
             target.AddLaunchLink(rect, file.c_str());
         }
         break;
@@ -62,7 +74,8 @@ void AddStampLink(const TextStamp &stamp, const StampPage &page, const StampRect
         // The page lies in another file, whose length we do not know: it is
         // only kept from going below the first page.
         int to = stamp.linkPage < 1 ? 1 : stamp.linkPage;
-        if (hasTarget) target.AddPdfLink(rect, stamp.linkTarget, to);
+        if (hasTarget)
+            target.AddPdfLink(rect, stamp.linkTarget, to);
         break;
     }
     default: break;
@@ -71,7 +84,8 @@ void AddStampLink(const TextStamp &stamp, const StampPage &page, const StampRect
 
 // Sets the text position of the first line (and the turn about the box
 // centre when rotated), then adds the link over the box.
-void PlaceStampText(const TextStamp &stamp, const StampPage &page, const Placement &p, StampDrawTarget &target) {
+void PlaceStampText(const TextStamp &stamp, const StampPage &page, const Placement &p, StampDrawTarget &target)
+{
     const long long x0 = page.originX, y0 = page.originY, H = page.geometry.height;
     StampRect rect;
     if (p.rotation != 0) {
@@ -93,9 +107,11 @@ void PlaceStampText(const TextStamp &stamp, const StampPage &page, const Placeme
 
 }  // namespace
 
-int CopyTextRenderingName(char *buffer, std::size_t size) {
+int CopyTextRenderingName(char *buffer, std::size_t size)
+{
     static const char kName[] = "textrendering";
-    if (!buffer || size == 0) return 0;
+    if (!buffer || size == 0)
+        return 0;
     if (size < sizeof kName) {
         buffer[0] = '\0';
         return 0;
@@ -105,18 +121,22 @@ int CopyTextRenderingName(char *buffer, std::size_t size) {
 }
 
 int RenderTextStamp(const TextStamp &stamp, const StampPage &page, const StampMacroInputs &macros,
-                    StampDrawTarget &target) {
+                    StampDrawTarget &target)
+{
     const std::size_t capacity = (stamp.text ? std::strlen(stamp.text) : 0) + kStampMacroSlack;
     std::unique_ptr<char[]> expanded(new (std::nothrow) char[capacity]);
-    if (!expanded) return 0;
+    if (!expanded)
+        return 0;
     ExpandStampMacros(macros, stamp.text, expanded.get(), capacity);
 
     const int firstStream = target.ContentStreamCount();
 
     // A stamp without a font name has no font to be drawn in.
-    if (!stamp.fontName) return 0;
+    if (!stamp.fontName)
+        return 0;
     const int font = target.FindFont(stamp.fontName, StandardFontCode(stamp.fontName) != 0);
-    if (font < 0) return 0;
+    if (font < 0)
+        return 0;
     const int size = stamp.fontSize;
     target.SetFont(font, double(size));
 
@@ -162,7 +182,8 @@ int RenderTextStamp(const TextStamp &stamp, const StampPage &page, const StampMa
     target.SetFont(font, double(size));
     const unsigned colour = unsigned(stamp.color);
     target.SetRgbColor((colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
-    if (stamp.outline) target.SetTextRendering(1);
+    if (stamp.outline)
+        target.SetTextRendering(1);
 
     PlaceStampText(stamp, page, p, target);
     for (const std::string &line : lines.texts) {
@@ -170,7 +191,8 @@ int RenderTextStamp(const TextStamp &stamp, const StampPage &page, const StampMa
         target.NextLine();
     }
 
-    if (stamp.outline) target.SetTextRendering(0);
+    if (stamp.outline)
+        target.SetTextRendering(0);
     target.RestoreGraphicsState();
 
     // The stream that holds the stamp is the one that was open when it

@@ -65,7 +65,7 @@ struct StampPage {
     StampPageGeometry geometry;  // unrotated size and /Rotate
     int originX = 0;             // lower-left corner of the page box
     int originY = 0;
-    int pageCount = 0;           // pages of the document, for local links
+    int pageCount = 0;  // pages of the document, for local links
 };
 
 // Draws the stamp. Returns 1 drawn; 0 when the work buffer cannot be had or

@@ -43,8 +43,8 @@ struct ContentModule {
 // NewWriterContext (WriterContext.h) for a context that calls `modules`,
 // a list ended by NULL that outlives the context (NULL: none).
 WriterContext *NewWriterContextWith(const ContentModule *const *modules, WriterErrorHook errorHook,
-                                    WriterAllocHook allocHook, WriterReallocHook reallocHook,
-                                    WriterFreeHook freeHook, int32_t userValue);
+                                    WriterAllocHook allocHook, WriterReallocHook reallocHook, WriterFreeHook freeHook,
+                                    int32_t userValue);
 
 // A context was made / is being released (after its last document).
 void ContentContextCreated(WriterContext *ctx);

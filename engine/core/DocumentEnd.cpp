@@ -9,9 +9,9 @@
 #include "Info.h"
 #include "Objects.h"
 #include "OutputBuffer.h"
+#include "OutputFile.h"
 #include "SecurityHandler.h"
 #include "StringWriters.h"
-#include "OutputFile.h"
 #include "WriterInternal.h"
 #include "crypto/Md5.h"
 
@@ -49,13 +49,13 @@ void WriteCatalog(WriterContext *ctx, int32_t rootId)
     static const char *const kOpenActions[] = {"/Fit]", "/FitH]", "/FitV 0]", "/FitB]"};
     if (c.openAction >= 1 && c.openAction <= 4 && ctx->pageCount > 0)
         WriteFormat(ctx, "/OpenAction[%ld 0 R %s ", ObjectNumber(ctx, ctx->pageIds[1]), kOpenActions[c.openAction - 1]);
-    static const char *const kPageModes[] = {"UseNone", "UseOutlines", "UseThumbs", "FullScreen", "UseOC",
-                                             "UseAttachments"};
+    static const char *const kPageModes[] = {"UseNone",    "UseOutlines", "UseThumbs",
+                                             "FullScreen", "UseOC",       "UseAttachments"};
     if (c.pageMode >= 1 && c.pageMode <= 6)
         WriteFormat(ctx, "/PageMode /%s ", kPageModes[c.pageMode - 1]);
     if (c.viewerPreferences & 63) {
-        static const char *const kPreferences[] = {"HideToolbar", "HideMenubar", "HideWindowUI",
-                                                   "FitWindow", "CenterWindow", "DisplayDocTitle"};
+        static const char *const kPreferences[] = {"HideToolbar", "HideMenubar",  "HideWindowUI",
+                                                   "FitWindow",   "CenterWindow", "DisplayDocTitle"};
         WriteText(ctx, "/ViewerPreferences <<");
         for (int bit = 0; bit < 6; ++bit)
             if (c.viewerPreferences & (1 << bit))
@@ -151,8 +151,8 @@ void RewriteHeader(WriterContext *ctx)
 void BuildHeader(const WriterContext *ctx, unsigned char out[kHeaderLength])
 {
     int digit = ctx->versionCode >= 10 && ctx->versionCode <= 18 ? ctx->versionCode - 10 : 4;
-    static const unsigned char kTemplate[kHeaderLength] = {'%', 'P', 'D', 'F', '-', '1', '.', '4', ' ',
-                                                           '\r', 0x25, 0xE2, 0xE3, 0xCF, 0xD3, '\r'};
+    static const unsigned char kTemplate[kHeaderLength] = {'%', 'P',  'D',  'F',  '-',  '1',  '.',  '4',
+                                                           ' ', '\r', 0x25, 0xE2, 0xE3, 0xCF, 0xD3, '\r'};
     std::memcpy(out, kTemplate, kHeaderLength);
     out[7] = static_cast<unsigned char>('0' + digit);
 }
@@ -252,8 +252,8 @@ void EndNewDocument(WriterContext *ctx)
         }
     }
     WriteBytes(ctx, block, used);
-    WriteFormat(ctx, "trailer\r <</Size %ld /Root %ld 0 R /Info %ld 0 R ", size, ObjectNumber(ctx, ctx->storedCatalogId),
-                ObjectNumber(ctx, ctx->infoId));
+    WriteFormat(ctx, "trailer\r <</Size %ld /Root %ld 0 R /Info %ld 0 R ", size,
+                ObjectNumber(ctx, ctx->storedCatalogId), ObjectNumber(ctx, ctx->infoId));
     if (ctx->encryption.mode != 0)
         WriteFormat(ctx, "/Encrypt %ld 0 R ", ObjectNumber(ctx, ctx->encryption.encryptObjectId));
 

@@ -160,9 +160,7 @@ size_t FormatText(WriterContext *ctx, char *out, size_t capacity, const char *fo
         }
         char text[kIntegerTextMax > kRealTextMax ? kIntegerTextMax : kRealTextMax];
         switch (*p) {
-        case '%':
-            sink.Put("%", 1);
-            break;
+        case '%': sink.Put("%", 1); break;
         case 'd':
             if (const FormatArg *a = take(FormatArg::Integer, "%d")) {
                 sink.Put(text, size_t(WriteInteger(text, a->integer, width, fill, 10) - text));
@@ -224,4 +222,3 @@ void ReportErrorArgs(WriterContext *ctx, int code, const char *format, const For
     FormatText(nullptr, area, sizeof area, format, args, count);
     ReportError(ctx, code, area);
 }
-

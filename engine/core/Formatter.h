@@ -15,7 +15,7 @@
 struct FormatArg {
     enum Kind { Integer, Real, Text } kind;
     int64_t integer;
-    bool wide;            // came from a 64-bit integer (matters for hex of negatives)
+    bool wide;  // came from a 64-bit integer (matters for hex of negatives)
     double real;
     const char *text;
 };
@@ -77,4 +77,3 @@ void ReportErrorFormat(WriterContext *ctx, int code, const char *format, A... ar
     const FormatArg list[sizeof...(A) + 1] = {MakeFormatArg(args)..., {FormatArg::Integer, 0, false, 0.0, nullptr}};
     ReportErrorArgs(ctx, code, format, list, sizeof...(A));
 }
-

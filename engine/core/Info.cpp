@@ -14,7 +14,7 @@
 namespace {
 
 // Written first, in this order; other keys follow in the order set.
-const char *const kStandardKeys[] = {"Title",   "Author",       "Subject", "Keywords", "Creator",
+const char *const kStandardKeys[] = {"Title",    "Author",       "Subject", "Keywords", "Creator",
                                      "Producer", "CreationDate", "ModDate", "Trapped"};
 
 void FreeEntry(WriterContext *ctx, InfoEntry *entry)
@@ -173,7 +173,7 @@ const char *GetInfoValue(WriterContext *ctx, const char *key)
 void FormatPdfDate(WriterContext *ctx, char out[32])
 {
     time_t now = time_t(WallTime(ctx));
-    struct tm local{};
+    struct tm local {};
     localtime_r(&now, &local);
     long offset = local.tm_gmtoff;  // seconds east of UTC
     char sign = offset < 0 ? '-' : '+';

@@ -8,8 +8,8 @@
 // One Info entry; the standard keys keep a fixed order, others follow in
 // the order they were set.
 struct InfoEntry {
-    char *key;        // owned
-    char *value;      // owned; 8-bit text or UTF-16BE after FE FF
+    char *key;    // owned
+    char *value;  // owned; 8-bit text or UTF-16BE after FE FF
     InfoEntry *next;
 };
 
@@ -23,4 +23,3 @@ void FreeInfoSlots(WriterContext *ctx);
 int32_t WriteInfoObject(WriterContext *ctx);
 // "D:YYYYMMDDHHmmSS+HH'mm'" of the context's wall clock in local time.
 void FormatPdfDate(WriterContext *ctx, char out[32]);
-

@@ -18,10 +18,7 @@ voidpf ZAlloc(voidpf opaque, uInt items, uInt size)
     return WriterAlloc(ctx, size_t(items) * size, "zlib");
 }
 
-void ZFree(voidpf opaque, voidpf block)
-{
-    WriterFree(static_cast<WriterContext *>(opaque), block);
-}
+void ZFree(voidpf opaque, voidpf block) { WriterFree(static_cast<WriterContext *>(opaque), block); }
 
 inline bool EncryptingRc4(const WriterContext *ctx) { return ctx->encryption.mode != 0 && ctx->encryption.mode != 3; }
 
@@ -92,8 +89,7 @@ bool OutputBuffer::Reserve(WriterContext *ctx, size_t n)
             Flush(ctx);
             continue;
         }
-        if (ctx->outputFlags & 0x20 && size > 0x500000 && !Holding(ctx) && ctx->writeFn &&
-            ob->current > ob->start) {
+        if (ctx->outputFlags & 0x20 && size > 0x500000 && !Holding(ctx) && ctx->writeFn && ob->current > ob->start) {
             Flush(ctx);
             continue;
         }
@@ -313,4 +309,3 @@ void EndStreamBody(WriterContext *ctx)
         ob->encryptingBody = 0;
     }
 }
-

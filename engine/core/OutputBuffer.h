@@ -13,19 +13,19 @@
 struct Rc4State;  // RC4 state of the current object key, owned by the security handler
 
 struct OutputBuffer {
-    int32_t objectNumber;       // object whose strings/stream are being encrypted (offset included)
+    int32_t objectNumber;  // object whose strings/stream are being encrypted (offset included)
     int32_t generation;
     unsigned char *start, *current, *end;
-    int64_t flushed;            // bytes already handed to the write callback
-    int32_t compressing;        // 1 while a Flate body is open
-    int32_t fetched;            // memory output handed to the caller
+    int64_t flushed;      // bytes already handed to the write callback
+    int32_t compressing;  // 1 while a Flate body is open
+    int32_t fetched;      // memory output handed to the caller
     z_stream zs;
     Rc4State *rc4;
     // An encrypted stream body is open: its bytes are encrypted as they
     // come (RC4) or at its end from bodyOffset on (AES; the buffer is not
     // flushed until then).
     int32_t encryptingBody;
-    int64_t bodyOffset;         // output offset of the body's first byte
+    int64_t bodyOffset;  // output offset of the body's first byte
 
     // Frees an old buffer and allocates an empty 64 KB one. False when out of memory.
     static bool Open(WriterContext *ctx);
@@ -52,4 +52,3 @@ void WriteChar(WriterContext *ctx, char c);
 // object whenever encryption is on, compressed or not.
 void BeginStreamBody(WriterContext *ctx, int32_t objectId, int32_t generation, bool compress = true);
 void EndStreamBody(WriterContext *ctx);
-

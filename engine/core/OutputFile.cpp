@@ -183,15 +183,9 @@ int OpenOutputFile(WriterContext *ctx, const char *name, bool inPlace)
 
 }  // namespace
 
-int OpenOutput(WriterContext *ctx, const char *name)
-{
-    return OpenOutputFile(ctx, name, false);
-}
+int OpenOutput(WriterContext *ctx, const char *name) { return OpenOutputFile(ctx, name, false); }
 
-int OpenOutputInPlace(WriterContext *ctx, const char *name)
-{
-    return OpenOutputFile(ctx, name, true);
-}
+int OpenOutputInPlace(WriterContext *ctx, const char *name) { return OpenOutputFile(ctx, name, true); }
 
 void CloseOutputFile(WriterContext *ctx)
 {

@@ -11,6 +11,7 @@
 // The order and the masks are part of the interface: callers that loop
 // over the table rely on them.
 const ParameterRow kParameterTable[kParameterCount] = {
+    // clang-format off
     {"compress", 1, 63, 63}, {"flush", 1, 63, 63}, {"resourcefile", 1, 63, 63}, {"debug", 1, 63, 63},
     {"nodebug", 1, 63, 63},
     {"compatibility", 1, 1, 1},
@@ -39,6 +40,7 @@ const ParameterRow kParameterTable[kParameterCount] = {
     {"transition", 1, 63, 63}, {"duration", 1, 63, 63},
     {"base", 1, 30, 30},
     {"", 0, 0, 0},
+    // clang-format on
 };
 
 namespace {
@@ -90,7 +92,7 @@ bool FindBoxCoordinate(WriterContext *ctx, const char *name, float **coordinate,
             continue;
         PageBox &target = ctx->page.*(b.box);
         const char *which = name + n;
-        float *c = Is(which, "llx") ? &target.llx
+        float *c = Is(which, "llx")   ? &target.llx
                    : Is(which, "lly") ? &target.lly
                    : Is(which, "urx") ? &target.urx
                    : Is(which, "ury") ? &target.ury
@@ -114,10 +116,10 @@ bool IsContentSetter(const char *name)
 
 bool IsContentValue(const char *name)
 {
-    static const char *const kNames[] = {"textx",     "texty",       "currentx",    "currenty",    "font",
-                                         "fontsize",  "leading",     "textrise",    "charspacing", "wordspacing",
-                                         "horizscaling", "textrendering", "capheight", "ascender",   "descender",
-                                         "imagewidth", "imageheight", "resx",        "resy"};
+    static const char *const kNames[] = {"textx",        "texty",         "currentx",  "currenty",    "font",
+                                         "fontsize",     "leading",       "textrise",  "charspacing", "wordspacing",
+                                         "horizscaling", "textrendering", "capheight", "ascender",    "descender",
+                                         "imagewidth",   "imageheight",   "resx",      "resy"};
     for (const char *n : kNames)
         if (Is(name, n))
             return true;

@@ -165,10 +165,8 @@ size_t ValueEnd(std::string_view text, size_t pos)
     }
     case TokenKind::End:
     case TokenKind::DictClose:
-    case TokenKind::ArrayClose:
-        return npos;
-    default:
-        return t.end;
+    case TokenKind::ArrayClose: return npos;
+    default: return t.end;
     }
 }
 
@@ -272,7 +270,8 @@ std::vector<std::pair<std::string, std::string>> ParseEntries(std::string_view e
     return out;
 }
 
-std::string AddEntries(std::string_view text, Span dict, const std::vector<std::pair<std::string, std::string>> &entries)
+std::string AddEntries(std::string_view text, Span dict,
+                       const std::vector<std::pair<std::string, std::string>> &entries)
 {
     std::vector<KeyValue> have = DictionaryEntries(text, dict);
     std::string add;

@@ -78,7 +78,8 @@ std::vector<std::pair<std::string, std::string>> ParseEntries(std::string_view e
 
 // Adds entries to the dictionary `dict` of `text` before its closing ">>",
 // skipping names it already has. Returns the new text.
-std::string AddEntries(std::string_view text, Span dict, const std::vector<std::pair<std::string, std::string>> &entries);
+std::string AddEntries(std::string_view text, Span dict,
+                       const std::vector<std::pair<std::string, std::string>> &entries);
 
 // Replaces the value of `key`, or adds the key after the opening "<<".
 std::string SetKey(std::string_view text, Span dict, std::string_view key, std::string_view value);

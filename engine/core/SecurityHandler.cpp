@@ -143,8 +143,7 @@ int SetEncryption(WriterContext *ctx, int mode, uint32_t permissionBits, int key
     return 1;
 }
 
-int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *ownerPassword,
-                        const char *userPassword)
+int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *ownerPassword, const char *userPassword)
 {
     if (!IsLiveContext(ctx) || AnyObjectWritten(ctx))
         return 0;
@@ -156,8 +155,7 @@ int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *own
         return 0;
     const int mode = kind == 3 ? 3 : 1;
     const int keyLength = kind == 1 || kind == 5 || kind == 40 ? 5 : 16;
-    return SetEncryption(ctx, mode, crypto::PermissionBitsFromFlags(flags), keyLength, ownerPassword,
-                         userPassword);
+    return SetEncryption(ctx, mode, crypto::PermissionBitsFromFlags(flags), keyLength, ownerPassword, userPassword);
 }
 
 int CopyEncryption(WriterContext *ctx, const CopiedEncryption &s, bool force)
@@ -262,8 +260,8 @@ int CheckUserPassword(WriterContext *ctx)
     EncryptionSettings &e = ctx->encryption;
     const int revision = Revision(e);
     unsigned char key[16];
-    crypto::ComputeFileKey(e.userPassword, FieldLength(e.userPassword), e.o, e.p, e.fileId, 16, revision,
-                           e.keyLength, key);
+    crypto::ComputeFileKey(e.userPassword, FieldLength(e.userPassword), e.o, e.p, e.fileId, 16, revision, e.keyLength,
+                           key);
     const bool ok = crypto::UserValueMatches(key, e.keyLength, e.fileId, 16, revision, e.u);
     if (ok)
         std::memcpy(e.fileKey, key, size_t(e.keyLength));
@@ -373,8 +371,8 @@ void WriteEncryptDictionary(WriterContext *ctx)
         WriteText(ctx, " <</Filter/Standard/Length 128/R 4/V 4/CF<</StdCF<</Length 16/AuthEvent/DocOpen"
                        "/CFM/AESV2>>>>/StrF/StdCF/StmF/StdCF ");
     } else {
-        std::snprintf(text, sizeof text, " <</Filter /Standard /V %d /Length %d /R %d ", Version(e),
-                      e.keyLength * 8, Revision(e));
+        std::snprintf(text, sizeof text, " <</Filter /Standard /V %d /Length %d /R %d ", Version(e), e.keyLength * 8,
+                      Revision(e));
         WriteText(ctx, text);
     }
     std::snprintf(text, sizeof text, "/P %d ", int(e.p));
@@ -385,4 +383,3 @@ void WriteEncryptDictionary(WriterContext *ctx)
     WriteHex(ctx, e.u, 32);
     WriteText(ctx, "> >> endobj ");
 }
-

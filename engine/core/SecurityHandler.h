@@ -30,8 +30,7 @@ int SetEncryption(WriterContext *ctx, int mode, uint32_t permissionBits, int key
 // Returns 1, or 0 (nothing changed) for a dead context, for kind 4
 // (AES-256, which no output mode matches) or once an object of the
 // document has been written: objects already out would stay plain.
-int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *ownerPassword,
-                        const char *userPassword);
+int SetOutputEncryption(WriterContext *ctx, int kind, int flags, const char *ownerPassword, const char *userPassword);
 
 // The encryption of a source as stored, to be copied into an output so
 // that it opens with the source's passwords.
@@ -45,15 +44,15 @@ struct CopiedEncryption {
     std::string streamMethod;     // /CFM of /StdCF for /V 4: "AESV2"
     std::string o, u;             // exact bytes
     bool hasId = false;
-    std::string id0, id1;         // the trailer's /ID strings, exact bytes
+    std::string id0, id1;                    // the trailer's /ID strings, exact bytes
     const unsigned char *fileKey = nullptr;  // what the reader derived from the password
     int keyLength = 0;
 };
 
 // Results of CopyEncryption.
 enum CopyEncryptionResult {
-    kCopyRefused = 0,   // nothing changed: the source cannot be reproduced, or objects were written
-    kCopyDone = 1,      // the output now carries the source's encryption (or none, for a plain source)
+    kCopyRefused = 0,  // nothing changed: the source cannot be reproduced, or objects were written
+    kCopyDone = 1,     // the output now carries the source's encryption (or none, for a plain source)
 };
 
 // Copies a source's encryption into the context. Without `force`, settings
@@ -115,4 +114,3 @@ bool RandomBytes(WriterContext *ctx, unsigned char *out, size_t n);
 
 // Writes the /Encrypt object after the document's last object.
 void WriteEncryptDictionary(WriterContext *ctx);
-

@@ -32,8 +32,7 @@ void *WriterRealloc(WriterContext *ctx, void *block, size_t size, const char *wh
 void WriterFree(WriterContext *ctx, void *block);
 // Grows an array of `count` elements of `elementSize` to `newCount`,
 // zero-filling the new part. False (array unchanged) on failure.
-bool GrowArray(WriterContext *ctx, void **array, size_t elementSize, size_t count, size_t newCount,
-               const char *what);
+bool GrowArray(WriterContext *ctx, void **array, size_t elementSize, size_t count, size_t newCount, const char *what);
 char *WriterDuplicate(WriterContext *ctx, const char *text);
 
 // The clocks of the record, or the system's.
@@ -58,7 +57,7 @@ inline void ResetPageState(PageState &page)
 inline int ClampPagePoints(double points)
 {
     constexpr double kLimit = double(1 << 24);
-    if (!(points > -kLimit))   // also NaN
+    if (!(points > -kLimit))  // also NaN
         return points < 0 ? -(1 << 24) : 0;
     return points < kLimit ? int(points) : (1 << 24);
 }
@@ -68,4 +67,3 @@ void InitWriterDocument(WriterContext *ctx);
 void AllocDocumentTables(WriterContext *ctx);
 void FreeDocumentTables(WriterContext *ctx);
 void MakeResourceTag(WriterContext *ctx);
-

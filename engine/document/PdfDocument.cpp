@@ -23,15 +23,12 @@ namespace {
 
 const char *const kInfoNames[6] = {"Title", "Author", "Subject", "Keywords", "Creator", "Producer"};
 
-constexpr size_t kInfoBuffer = 256;   // the callers' buffers
+constexpr size_t kInfoBuffer = 256;  // the callers' buffers
 
 // A page width or height in whole points, rounded (see ClampPagePoints).
 int PageExtent(double points) { return ClampPagePoints(std::floor(points + 0.5)); }
 
-std::unique_ptr<std::string> CopyPassword(const char *p)
-{
-    return p ? std::make_unique<std::string>(p) : nullptr;
-}
+std::unique_ptr<std::string> CopyPassword(const char *p) { return p ? std::make_unique<std::string>(p) : nullptr; }
 
 // Passwords are cleared before their memory goes back to the heap.
 void DropPassword(std::unique_ptr<std::string> &password)
@@ -75,10 +72,7 @@ void PdfDocument::ResetFields()
     pageNumber = 0;
 }
 
-int PdfDocument::Create(const char *path, int versionCode)
-{
-    return CreateWith(CreateWriter, path, versionCode);
-}
+int PdfDocument::Create(const char *path, int versionCode) { return CreateWith(CreateWriter, path, versionCode); }
 
 int PdfDocument::CreateInPlace(const char *path, int versionCode)
 {
@@ -169,7 +163,7 @@ int PdfDocument::Close()
             *progress_ = 99;
         const std::string replacement = reader_->replacementFileName;
         const std::string name = reader_->FileName();
-        ownedReader_.reset();   // closes the source file before it is replaced
+        ownedReader_.reset();  // closes the source file before it is replaced
         reader_ = nullptr;
         // The rewritten copy takes the source's place in one step: the
         // source is never removed first, so a failure leaves it intact. A
@@ -197,8 +191,8 @@ PdfDocument *PdfDocument::SelectPage(int n)
     if (g.rotate == 90 || g.rotate == 270)
         std::swap(width, height);
     PageSetup defaults;
-    SetSetup(0, width, height, 0, defaults.leftMargin, defaults.topMargin, defaults.rightMargin,
-             defaults.bottomMargin, defaults.unitsCode);
+    SetSetup(0, width, height, 0, defaults.leftMargin, defaults.topMargin, defaults.rightMargin, defaults.bottomMargin,
+             defaults.unitsCode);
     sourceDocument = this;
     pageNumber = n;
     return this;
@@ -238,10 +232,7 @@ int PdfDocument::ImportPage(StampCanvas *handle)
     return PageCopier::ImportPage(ctx_, *reader, handle->pageNumber);
 }
 
-int PdfDocument::GetPageCount()
-{
-    return mode_ == kSource && reader_ ? reader_->PageCount() : 0;
-}
+int PdfDocument::GetPageCount() { return mode_ == kSource && reader_ ? reader_->PageCount() : 0; }
 
 int PdfDocument::SetInfo(const char *title, const char *author, const char *subject, const char *keywords,
                          const char *creator, const char *producer)
@@ -250,7 +241,7 @@ int PdfDocument::SetInfo(const char *title, const char *author, const char *subj
         return 0;
     const char *values[6] = {title, author, subject, keywords, creator, producer};
     for (int i = 0; i < 6; ++i)
-        if (values[i])   // NUL-terminated 8-bit text, even when it begins with FE FF
+        if (values[i])  // NUL-terminated 8-bit text, even when it begins with FE FF
             SetInfoValueBytes(ctx_, kInfoNames[i], values[i], std::strlen(values[i]));
     return 1;
 }
@@ -297,8 +288,7 @@ int PdfDocument::SetOption(int code, intptr_t value, int flags, const char *text
     const int32_t on = value != 0 ? 1 : 0;
     switch (code) {
     case kOptionCopyEncryption:
-    case kOptionEncryptOutput:
-        return SetSecurityOption(code, value, flags, text1, text2);
+    case kOptionEncryptOutput: return SetSecurityOption(code, value, flags, text1, text2);
     case kOptionCopyOutlines: copy.outlines = on; return 1;
     case kOptionCopyThreads: copy.threads = on; return 1;
     case kOptionCopyAcroForm: copy.acroForm = on; return 1;
@@ -320,8 +310,7 @@ int PdfDocument::SetOption(int code, intptr_t value, int flags, const char *text
         if (text1 && mode_ == kSource && reader_)
             pageSelection_.assign(text1, text1 + reader_->PageCount());
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

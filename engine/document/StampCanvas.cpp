@@ -7,15 +7,9 @@
 
 namespace {
 
-char *DuplicateString(const char *s)
-{
-    return s ? strdup(s) : nullptr;
-}
+char *DuplicateString(const char *s) { return s ? strdup(s) : nullptr; }
 
-void FreeString(const char *s)
-{
-    free(const_cast<char *>(s));
-}
+void FreeString(const char *s) { free(const_cast<char *>(s)); }
 
 void FreeNodeItem(DrawNode &node)
 {
@@ -35,9 +29,7 @@ void FreeNodeItem(DrawNode &node)
         delete image;
         break;
     }
-    case kDrawShape:
-        delete static_cast<ShapeStamp *>(node.item);
-        break;
+    case kDrawShape: delete static_cast<ShapeStamp *>(node.item); break;
     case kDrawTextBlock: {
         auto *block = static_cast<TextBlockStamp *>(node.item);
         free(block->fileName);
@@ -45,8 +37,7 @@ void FreeNodeItem(DrawNode &node)
         delete block;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     node.item = nullptr;
 }
@@ -75,10 +66,7 @@ StampCanvas::StampCanvas(int paperCode, int width, int height, int rotation, int
     SetSetup(paperCode, width, height, rotation, leftMargin, topMargin, rightMargin, bottomMargin, unitsCode);
 }
 
-StampCanvas::~StampCanvas()
-{
-    FreeDrawList();
-}
+StampCanvas::~StampCanvas() { FreeDrawList(); }
 
 void StampCanvas::InitBase()
 {

@@ -30,9 +30,9 @@ struct UpdateSession : ResourceObjects, UpdateLink {
 
     WriterContext *ctx = nullptr;
     UpdateSource source;
-    std::map<int, Rewritten> rewritten;   // source objects replaced by the update
-    std::vector<int> placement;           // per content stream of the open edit: 1 before the page's own
-    int editedPage = 0;                   // page open for editing, 0 when none
+    std::map<int, Rewritten> rewritten;       // source objects replaced by the update
+    std::vector<int> placement;               // per content stream of the open edit: 1 before the page's own
+    int editedPage = 0;                       // page open for editing, 0 when none
     int32_t wrapOpenId = 0, wrapCloseId = 0;  // the shared "q " and " Q" streams
     // The source's Info values as the reader decoded them (bytes as the
     // Info slots hold them): a slot still equal to its source value keeps
@@ -57,8 +57,7 @@ struct UpdateSession : ResourceObjects, UpdateLink {
 // `pages` (the page objects the reader found, in order), also false when
 // our reading of the page tree differs: a page edit must never land on
 // another page than the one the reader calls by that number.
-bool BeginUpdateSession(WriterContext *ctx, const char *path,
-                        const std::vector<UpdateSource::Ref> *pages = nullptr);
+bool BeginUpdateSession(WriterContext *ctx, const char *path, const std::vector<UpdateSource::Ref> *pages = nullptr);
 UpdateSession *GetUpdateSession(WriterContext *ctx);
 
 // Appends a source object number to the context's modified list, once.

@@ -86,8 +86,8 @@ private:
     int declaredSize_ = 0;
     std::map<int, Entry> entries_;
     std::vector<Ref> pages_;
-    std::map<int, Ref> parents_;  // page-tree node -> its /Parent, as walked
-    std::map<int, std::string> cache_;  // object texts read so far
+    std::map<int, Ref> parents_;                                    // page-tree node -> its /Parent, as walked
+    std::map<int, std::string> cache_;                              // object texts read so far
     std::map<std::pair<int, std::string>, std::string> inherited_;  // (node, key) -> value
     size_t cachedBytes_ = 0;
 };

@@ -5,8 +5,8 @@
 
 namespace tolvane::fontsource {
 
-bool TableOfFontFile(const std::vector<std::uint8_t> &file, const char *tag, std::uint32_t offset,
-                     std::uint32_t size, std::vector<std::uint8_t> &out)
+bool TableOfFontFile(const std::vector<std::uint8_t> &file, const char *tag, std::uint32_t offset, std::uint32_t size,
+                     std::vector<std::uint8_t> &out)
 {
     auto u16 = [&](std::size_t at) { return std::uint32_t(file[at] << 8 | file[at + 1]); };
     auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };

@@ -37,7 +37,7 @@ public:
 const InstalledFontSource &DesktopFontSource();
 
 // One table of a whole font file, for sources that hold whole files.
-bool TableOfFontFile(const std::vector<std::uint8_t> &file, const char *tag, std::uint32_t offset,
-                     std::uint32_t size, std::vector<std::uint8_t> &out);
+bool TableOfFontFile(const std::vector<std::uint8_t> &file, const char *tag, std::uint32_t offset, std::uint32_t size,
+                     std::vector<std::uint8_t> &out);
 
 }  // namespace tolvane::fontsource

@@ -34,25 +34,25 @@ class ReaderDocument;
 // Encryption kinds of a source (GetEncryptionKind) and of an output (option 313).
 enum PdfEncryptionKind {
     kEncryptNone = 0,
-    kEncryptRc4V1 = 1,    // RC4 with /V 1 (40-bit)
-    kEncryptRc4 = 2,      // RC4 with another /V (up to 128-bit)
+    kEncryptRc4V1 = 1,  // RC4 with /V 1 (40-bit)
+    kEncryptRc4 = 2,    // RC4 with another /V (up to 128-bit)
     kEncryptAes128 = 3,
-    kEncryptAes256 = 4,   // readable; no output mode matches it
+    kEncryptAes256 = 4,  // readable; no output mode matches it
 };
 
 // Option codes of SetOption.
 enum PdfDocumentOption {
-    kOptionCopyEncryption = 177,    // value: source PdfDocument*, flags != 0: read it again
-    kOptionCopyOutlines = 301,      // value != 0
-    kOptionCopyThreads = 302,       // value != 0: catalog /Threads and the pages' /B
-    kOptionCopyAcroForm = 303,      // value != 0: catalog /AcroForm and widget annotations
-    kOptionCopyMetadata = 304,      // value != 0
-    kOptionCopyViewerPrefs = 305,   // value != 0
-    kOptionCopyStructTree = 306,    // value != 0
-    kOptionCopyAnnots = 307,        // value != 0: the pages' /Annots
-    kOptionSourceFile = 311,        // text1: register as source file with a fresh object map
-    kOptionPageSelection = 312,     // text1: one byte per page of the opened source
-    kOptionEncryptOutput = 313,     // value: kind, flags: permissions, text1/text2: owner/user password
+    kOptionCopyEncryption = 177,   // value: source PdfDocument*, flags != 0: read it again
+    kOptionCopyOutlines = 301,     // value != 0
+    kOptionCopyThreads = 302,      // value != 0: catalog /Threads and the pages' /B
+    kOptionCopyAcroForm = 303,     // value != 0: catalog /AcroForm and widget annotations
+    kOptionCopyMetadata = 304,     // value != 0
+    kOptionCopyViewerPrefs = 305,  // value != 0
+    kOptionCopyStructTree = 306,   // value != 0
+    kOptionCopyAnnots = 307,       // value != 0: the pages' /Annots
+    kOptionSourceFile = 311,       // text1: register as source file with a fresh object map
+    kOptionPageSelection = 312,    // text1: one byte per page of the opened source
+    kOptionEncryptOutput = 313,    // value: kind, flags: permissions, text1/text2: owner/user password
 };
 
 // The document is its own page handle: the StampCanvas part, set by
@@ -150,8 +150,8 @@ public:
     // Replaces each Info string that is not NULL (a copy is kept). Each is
     // NUL-terminated 8-bit text, read up to its first NUL. Returns 1, 0
     // without a writer (idle document).
-    int SetInfo(const char *title, const char *author, const char *subject, const char *keywords,
-                const char *creator, const char *producer);
+    int SetInfo(const char *title, const char *author, const char *subject, const char *keywords, const char *creator,
+                const char *producer);
 
     // Copies each Info string that is set into the buffer of that name
     // (256 bytes each: longer values are cut to 255 bytes and a NUL). NULL
@@ -197,13 +197,13 @@ private:
     void ResetFields();
 
     int mode_ = kIdle;
-    PdfDocument *temporary_ = nullptr;   // owned: rewritten copy of the source, pages appended to it
-    WriterContext *ctx_ = nullptr;       // owned: the output's writer, or the source's update writer
-    tolvane::ReaderDocument *reader_ = nullptr;   // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
+    PdfDocument *temporary_ = nullptr;           // owned: rewritten copy of the source, pages appended to it
+    WriterContext *ctx_ = nullptr;               // owned: the output's writer, or the source's update writer
+    tolvane::ReaderDocument *reader_ = nullptr;  // mode 2: owned (ownedReader_); mode 1: last imported source, borrowed
     std::unique_ptr<tolvane::ReaderDocument> ownedReader_;
-    int *progress_ = nullptr;            // the caller's, may be NULL
+    int *progress_ = nullptr;                                    // the caller's, may be NULL
     std::unique_ptr<std::string> ownerPassword_, userPassword_;  // NULL when not given
-    std::vector<unsigned char> pageSelection_;  // option 312; empty: none
-    bool sourceChosenByOption_ = false;         // option 311 made the source-file choice
-    int lastSourceEncryption_ = 0;              // output: encryption kind of the last source copied from
+    std::vector<unsigned char> pageSelection_;                   // option 312; empty: none
+    bool sourceChosenByOption_ = false;                          // option 311 made the source-file choice
+    int lastSourceEncryption_ = 0;  // output: encryption kind of the last source copied from
 };

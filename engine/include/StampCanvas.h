@@ -19,7 +19,7 @@ enum DrawNodeKind {
 
 struct DrawNode {
     int kind = kDrawEmpty;
-    void *item = nullptr;     // owned by the node; type by kind
+    void *item = nullptr;  // owned by the node; type by kind
     DrawNode *next = nullptr;
 };
 
@@ -36,8 +36,8 @@ public:
     // The canvas part of a PdfDocument: PageSetup defaults, empty list, no source.
     void InitBase();
     // Stores the nine values and empties the list. Returns 1.
-    int SetSetup(int paperCode, int width, int height, int rotation, int leftMargin, int topMargin,
-                 int rightMargin, int bottomMargin, int unitsCode);
+    int SetSetup(int paperCode, int width, int height, int rotation, int leftMargin, int topMargin, int rightMargin,
+                 int bottomMargin, int unitsCode);
     // Appends a deep copy of the stamp (the caller keeps its own). Returns 1,
     // 0 when stamp is NULL or memory runs out.
     int AddText(const TextStamp *stamp);
@@ -56,8 +56,8 @@ public:
     int GetRotation(int r);
 
     PageSetup setup;
-    DrawNode head;                         // kind -1, never drawn
-    DrawNode *tail = &head;                // last node; the head when empty
-    PdfDocument *sourceDocument = nullptr; // set only on a page handle
-    int pageNumber = 0;                    // 1-based, meaningful only on a page handle
+    DrawNode head;                          // kind -1, never drawn
+    DrawNode *tail = &head;                 // last node; the head when empty
+    PdfDocument *sourceDocument = nullptr;  // set only on a page handle
+    int pageNumber = 0;                     // 1-based, meaningful only on a page handle
 };

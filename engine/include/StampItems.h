@@ -11,7 +11,7 @@ struct ImageStamp {
     int page = 1;                // page of a multi-page TIFF, frame of a GIF
     int x = 64;                  // the image's top-left corner
     int y = 64;
-    float scale = 1;             // points per image pixel
+    float scale = 1;  // points per image pixel
 };
 
 enum ShapeKind { kShapeRectangle = 0, kShapeEllipse = 1 };
@@ -22,16 +22,16 @@ struct ShapeStamp {
     int y = 64;
     int width = 100;
     int height = 100;
-    int color = 0;                // Windows RGB: red in the lowest byte
-    int lineWidth = 1;            // points
-    int filled = 0;               // non-zero: filled (and outlined) in the colour, else outlined
+    int color = 0;      // Windows RGB: red in the lowest byte
+    int lineWidth = 1;  // points
+    int filled = 0;     // non-zero: filled (and outlined) in the colour, else outlined
 };
 
 struct TextBlockStamp {
-    char *fileName = nullptr;     // the text file, laid out line by line as a text stamp
-    char *fontName = nullptr;     // NULL: "Courier"
+    char *fileName = nullptr;  // the text file, laid out line by line as a text stamp
+    char *fontName = nullptr;  // NULL: "Courier"
     int x = 64;
     int y = 64;
     int fontSize = 12;
-    int color = 0;                // Windows RGB
+    int color = 0;  // Windows RGB
 };

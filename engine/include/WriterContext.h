@@ -25,22 +25,22 @@ struct WriterContext;
 // Scope states, one bit each; public entries test the current one against
 // a mask of the scopes they accept.
 enum : int32_t {
-    kScopeNone = 1,       // no document open
-    kScopeDocument = 2,   // document open, no page
-    kScopePage = 4,       // page open
-    kScopePath = 0x20,    // path under construction inside a page
+    kScopeNone = 1,      // no document open
+    kScopeDocument = 2,  // document open, no page
+    kScopePage = 4,      // page open
+    kScopePath = 0x20,   // path under construction inside a page
     kScopeAnyContent = 0x1c,
 };
 
 // Codes passed to the error hook.
 enum : int {
     kErrorNoMemory = 1,
-    kErrorShortWrite = 2,       // also: flush, seek or close of the output failed
-    kErrorNoPages = 3,          // closed without pages; unfetched memory output; version too low
-    kErrorScope = 4,            // call outside the scopes it may run in
-    kErrorBadValue = 9,         // bad name, value or modifier; real above 2147483647
-    kErrorCompression = 10,     // zlib failure
-    kErrorPageSize = 11,        // page size outside 3..14400
+    kErrorShortWrite = 2,    // also: flush, seek or close of the output failed
+    kErrorNoPages = 3,       // closed without pages; unfetched memory output; version too low
+    kErrorScope = 4,         // call outside the scopes it may run in
+    kErrorBadValue = 9,      // bad name, value or modifier; real above 2147483647
+    kErrorCompression = 10,  // zlib failure
+    kErrorPageSize = 11,     // page size outside 3..14400
 };
 
 // Hooks. The text of the error hook is a short formatted description; the
@@ -55,8 +55,8 @@ using WriterFreeHook = void (*)(WriterContext *ctx, void *block);
 // A new context with the given hooks (NULL selects the defaults; a NULL
 // allocHook selects all three default memory hooks). NULL when the record
 // cannot be allocated (the error hook then hears code 1).
-WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook allocHook,
-                                WriterReallocHook reallocHook, WriterFreeHook freeHook, int32_t userValue);
+WriterContext *NewWriterContext(WriterErrorHook errorHook, WriterAllocHook allocHook, WriterReallocHook reallocHook,
+                                WriterFreeHook freeHook, int32_t userValue);
 WriterContext *NewDefaultWriterContext();
 WriterContext *CreateWriterContext();
 // Releases the context and everything it owns; a NULL or dead context is
@@ -166,4 +166,3 @@ void SetParameterValue(WriterContext *ctx, const char *name, float value);
 float GetParameterValue(WriterContext *ctx, const char *name, float modifier);
 // kind 1 "imagewidth", 2 "imageheight" of image handle `image`; -1 otherwise.
 float GetImageParameter(WriterContext *ctx, int kind, int image);
-

@@ -59,15 +59,9 @@ inline QStringList PageTexts(const std::string &path)
     return texts;
 }
 
-inline QAbstractButton *Button(QWidget &w, int id)
-{
-    return w.findChild<QAbstractButton *>(QString::number(id));
-}
+inline QAbstractButton *Button(QWidget &w, int id) { return w.findChild<QAbstractButton *>(QString::number(id)); }
 
-inline QLineEdit *Edit(QWidget &w, int id)
-{
-    return w.findChild<QLineEdit *>(QString::number(id));
-}
+inline QLineEdit *Edit(QWidget &w, int id) { return w.findChild<QLineEdit *>(QString::number(id)); }
 
 inline void Click(QWidget &w, int id)
 {

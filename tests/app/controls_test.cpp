@@ -31,10 +31,7 @@ QImage OnePixel(QRgb p)
     return image;
 }
 
-QRgb Pixel(const QImage &image)
-{
-    return image.pixel(0, 0);
-}
+QRgb Pixel(const QImage &image) { return image.pixel(0, 0); }
 
 // A parent that counts the clicks its links report and answers them.
 class LinkParent : public QWidget {
@@ -100,8 +97,8 @@ private slots:
         QTest::newRow("colour") << uint(qRgba(200, 100, 50, 255)) << uint(qRgba(116, 116, 116, 255))
                                 << uint(qRgba(124, 124, 124, 255)) << uint(qRgba(150, 75, 37, 255));
         // Fully transparent black is left alone by every filter.
-        QTest::newRow("transparent black") << uint(qRgba(0, 0, 0, 0)) << uint(qRgba(0, 0, 0, 0))
-                                           << uint(qRgba(0, 0, 0, 0)) << uint(qRgba(0, 0, 0, 0));
+        QTest::newRow("transparent black")
+            << uint(qRgba(0, 0, 0, 0)) << uint(qRgba(0, 0, 0, 0)) << uint(qRgba(0, 0, 0, 0)) << uint(qRgba(0, 0, 0, 0));
         // Opaque black: c = 255, table entry 255 is grey 0; black stays.
         QTest::newRow("opaque black") << uint(qRgba(0, 0, 0, 255)) << uint(qRgba(0, 0, 0, 255))
                                       << uint(qRgba(0, 0, 0, 255)) << uint(qRgba(0, 0, 0, 255));

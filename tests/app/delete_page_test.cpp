@@ -22,10 +22,22 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         // Pages 1..5 of the source read: one, two, form, one, two.
         const QString one = "Page one", two = "Page two (compressed)", form = "In a form";
-        QTest::newRow("first page") << 1004 << "1" << "" << "" << "" << QStringList{two, form, one, two};
-        QTest::newRow("last page") << 1004 << "5" << "" << "" << "" << QStringList{one, two, form, one};
-        QTest::newRow("span") << 1005 << "" << "2" << "3" << "" << QStringList{one, one, two};
-        QTest::newRow("list") << 1007 << "" << "" << "" << "2,4" << QStringList{one, form, two};
+        QTest::newRow("first page") << 1004 << "1"
+                                    << ""
+                                    << ""
+                                    << "" << QStringList{two, form, one, two};
+        QTest::newRow("last page") << 1004 << "5"
+                                   << ""
+                                   << ""
+                                   << "" << QStringList{one, two, form, one};
+        QTest::newRow("span") << 1005 << ""
+                              << "2"
+                              << "3"
+                              << "" << QStringList{one, one, two};
+        QTest::newRow("list") << 1007 << ""
+                              << ""
+                              << ""
+                              << "2,4" << QStringList{one, form, two};
     }
     void deletesInEachMode()
     {
@@ -63,9 +75,12 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("zero") << "0" << "Please enter an integer must be greater than 1.";
-        QTest::newRow("negative") << "-3" << "Please enter an integer must be greater than 1.";
-        QTest::newRow("above") << "6" << "Please enter an integer must be less than 5";
+        QTest::newRow("zero") << "0"
+                              << "Please enter an integer must be greater than 1.";
+        QTest::newRow("negative") << "-3"
+                                  << "Please enter an integer must be greater than 1.";
+        QTest::newRow("above") << "6"
+                               << "Please enter an integer must be less than 5";
     }
     void pageOutOfRangeWarns()
     {
@@ -126,8 +141,9 @@ private slots:
             Edit(p, 1029)->setText(QString::fromStdString(output));
             Click(p, 1014);
             QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
-            QCOMPARE(services.BoxTexts(),
-                     QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
+            QCOMPARE(
+                services.BoxTexts(),
+                QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
             QCOMPARE(services.boxes[0].icon, UiServices::Icon::Error);
             QVERIFY(testkit::ReadFile(src) == before);
         }
@@ -147,7 +163,8 @@ private slots:
         Click(p, 1009);  // over the source
         Click(p, 1014);
         QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
-        QCOMPARE(services.BoxTexts(), QStringList{QStringLiteral("Nothing to do: a document can't lose all its pages.")});
+        QCOMPARE(services.BoxTexts(),
+                 QStringList{QStringLiteral("Nothing to do: a document can't lose all its pages.")});
         QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
         QCOMPARE(services.boxes[0].icon, UiServices::Icon::Warning);
         QVERIFY(testkit::ReadFile(src) == before);
@@ -171,8 +188,8 @@ private slots:
         QVERIFY(p.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
         Edit(p, 1029)->setText(path);
         Click(p, 1014);
-        QCOMPARE(services.BoxTexts(),
-                 QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
+        QCOMPARE(services.BoxTexts(), QStringList{QStringLiteral(
+                                          "Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
         QVERIFY(!p.IsBusy());
         QCOMPARE(Button(p, 1014)->text(), QStringLiteral("Delete"));
     }

@@ -37,15 +37,9 @@ int RunDialog(CDialogBase &dlg, const std::function<void()> &steps, int closeWit
     return dlg.DoModal();
 }
 
-QLineEdit *Edit(QWidget &w, int id)
-{
-    return w.findChild<QLineEdit *>(QString::number(id));
-}
+QLineEdit *Edit(QWidget &w, int id) { return w.findChild<QLineEdit *>(QString::number(id)); }
 
-QCheckBox *Check(QWidget &w, int id)
-{
-    return w.findChild<QCheckBox *>(QString::number(id));
-}
+QCheckBox *Check(QWidget &w, int id) { return w.findChild<QCheckBox *>(QString::number(id)); }
 
 QString FileText(const std::string &path)
 {
@@ -136,7 +130,11 @@ private slots:
         CWatermarkDlg dlg(services);
         dlg.SetSettings(profile.LoadWatermark(tolvane::kDeleteSection), profile, tolvane::kDeleteSection);
         const int r = RunDialog(
-            dlg, [&] { Check(dlg, 1031)->click(); Edit(dlg, 1032)->setText(QStringLiteral("x")); },
+            dlg,
+            [&] {
+                Check(dlg, 1031)->click();
+                Edit(dlg, 1032)->setText(QStringLiteral("x"));
+            },
             CDialogBase::IDCANCEL);
         QCOMPARE(r, int(CDialogBase::IDCANCEL));
         QVERIFY(!QFile::exists(QString::fromStdString(profile.Path())));
@@ -222,8 +220,8 @@ private slots:
         // Cancel keeps the password remembered before.
         CPasswordDlg cancelled;
         cancelled.SetFile(QStringLiteral("/data/locked.pdf"), profile);
-        RunDialog(cancelled, [&] { Edit(cancelled, 1039)->setText(QStringLiteral("other")); },
-                  CDialogBase::IDCANCEL);
+        RunDialog(
+            cancelled, [&] { Edit(cancelled, 1039)->setText(QStringLiteral("other")); }, CDialogBase::IDCANCEL);
         QCOMPARE(profile.LoadPassword(), std::string("s3cret-Pass"));
     }
 };

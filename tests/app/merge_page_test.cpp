@@ -77,10 +77,7 @@ void TypeRange(CMergePage &page, const QString &text)
     range->setText(text);
 }
 
-bool Enabled(CMergePage &page, int id)
-{
-    return page.GetDlgItem(id)->isEnabled();
-}
+bool Enabled(CMergePage &page, int id) { return page.GetDlgItem(id)->isEnabled(); }
 
 struct PageFixture {
     TempProfile tp;
@@ -265,7 +262,8 @@ private slots:
     {
         PageFixture f;
         CMergePage &page = *f.page;
-        const QString locked = QString::fromStdString(MakeProtectedSource(f.tp.Path("locked.pdf"), 2, "user-pw", "owner-pw"));
+        const QString locked =
+            QString::fromStdString(MakeProtectedSource(f.tp.Path("locked.pdf"), 2, "user-pw", "owner-pw"));
         QVERIFY(!locked.isEmpty());
 
         // Cancelled at Add: the row waits as "Encrypted".
@@ -404,9 +402,9 @@ private slots:
         QVERIFY(page.IsBusy());
         QCOMPARE(Button(page, CMergePage::kMerge)->text(), QStringLiteral("Stop"));
         QVERIFY(page.findChild<QProgressBar *>(QStringLiteral("1033"))->isVisible());
-        for (int id : {CMergePage::kAdd, CMergePage::kRemove, CMergePage::kUp, CMergePage::kDown,
-                       CMergePage::kPassword, CMergePage::kOutput, CMergePage::kBrowseOutput, CMergePage::kOverwrite,
-                       CMergePage::kAllPages, CMergePage::kSpecifyPages, CMergePage::kRange})
+        for (int id : {CMergePage::kAdd, CMergePage::kRemove, CMergePage::kUp, CMergePage::kDown, CMergePage::kPassword,
+                       CMergePage::kOutput, CMergePage::kBrowseOutput, CMergePage::kOverwrite, CMergePage::kAllPages,
+                       CMergePage::kSpecifyPages, CMergePage::kRange})
             QVERIFY2(!Enabled(page, id), qPrintable(QString::number(id)));
         for (int id : {CMergePage::kMerge, CMergePage::kWatermark, CMergePage::kInformation, CMergePage::kOpenOutput,
                        CMergePage::kList})

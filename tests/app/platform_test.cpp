@@ -10,14 +10,14 @@
 #include "UiPost.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDialogButtonBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 

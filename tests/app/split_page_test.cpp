@@ -155,18 +155,22 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QList<int>>("pageCounts");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("single pages") << 3 << 1025 << "10" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
+        QTest::newRow("single pages") << 3 << 1025 << "10"
+                                      << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
                                       << QList<int>{1, 1, 1} << QStringList{};
-        QTest::newRow("every 2 of 5") << 5 << 1026 << "2" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
+        QTest::newRow("every 2 of 5") << 5 << 1026 << "2"
+                                      << "1" << QStringList{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}
                                       << QList<int>{2, 2, 1} << QStringList{};
-        QTest::newRow("every 0 is every 1") << 2 << 1026 << "0" << "1" << QStringList{"src_0001.pdf", "src_0002.pdf"}
-                                            << QList<int>{1, 1} << QStringList{};
-        QTest::newRow("extract") << 5 << 1027 << "10" << "3,1-2,3" << QStringList{"src_extract.pdf"} << QList<int>{3}
-                                 << QStringList{};
-        QTest::newRow("one-page source") << 1 << 1027 << "10" << "5" << QStringList{"src_0001.pdf"} << QList<int>{1}
-                                         << QStringList{};
+        QTest::newRow("every 0 is every 1")
+            << 2 << 1026 << "0"
+            << "1" << QStringList{"src_0001.pdf", "src_0002.pdf"} << QList<int>{1, 1} << QStringList{};
+        QTest::newRow("extract") << 5 << 1027 << "10"
+                                 << "3,1-2,3" << QStringList{"src_extract.pdf"} << QList<int>{3} << QStringList{};
+        QTest::newRow("one-page source") << 1 << 1027 << "10"
+                                         << "5" << QStringList{"src_0001.pdf"} << QList<int>{1} << QStringList{};
         QTest::newRow("bad list writes nothing and says so")
-            << 3 << 1027 << "10" << "1-2-3" << QStringList{} << QList<int>{}
+            << 3 << 1027 << "10"
+            << "1-2-3" << QStringList{} << QList<int>{}
             << QStringList{QString::fromStdString(tolvane::BadPageListReason())};
     }
     void splitsInEachMode()

@@ -53,8 +53,8 @@ inline void WriteSourcePictures(const testkit::TempDir &dir)
 
 // Writes a one-page PDF (version code `version`) of the image's pixel
 // size with the image filling it. The open handle's result, -1 on failure.
-inline int WriteImagePdf(const std::string &pdf, int code, const std::string &image, int page = 1,
-                         int version = 14, int *width = nullptr, int *height = nullptr)
+inline int WriteImagePdf(const std::string &pdf, int code, const std::string &image, int page = 1, int version = 14,
+                         int *width = nullptr, int *height = nullptr)
 {
     WriterContext *ctx = CreateWriter(pdf.c_str(), version);
     if (!ctx)
@@ -119,8 +119,9 @@ inline std::string Compare(const testkit::Image &expected, const testkit::Image 
             first = i;
     if (!bad)
         return "";
-    return std::to_string(bad) + " samples differ, first at pixel " + std::to_string(first / size_t(expected.channels)) +
-           ": " + std::to_string(expected.pixels[first]) + " vs " + std::to_string(actual.pixels[first]);
+    return std::to_string(bad) + " samples differ, first at pixel " +
+           std::to_string(first / size_t(expected.channels)) + ": " + std::to_string(expected.pixels[first]) + " vs " +
+           std::to_string(actual.pixels[first]);
 }
 
 }  // namespace imagekit

@@ -12,9 +12,9 @@ namespace sourcevariants {
 
 struct Variant {
     const char *name;
-    std::vector<std::string> qpdfArgs;   // between the input and "--" / the output
+    std::vector<std::string> qpdfArgs;  // between the input and "--" / the output
     bool encrypted;
-    int kind;                            // the expected PdfEncryptionKind
+    int kind;  // the expected PdfEncryptionKind
 };
 
 inline const std::vector<Variant> &All()

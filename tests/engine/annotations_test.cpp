@@ -43,23 +43,33 @@ TEST(Annotations, ObjectsByKind)
         const char *expected;  // the annotation's object text
     } cases[] = {
         {"web link with an invisible solid border",
-         [](WriterContext *c) { SetBorderStyle(c, "solid", 0); AddWebLink(c, 1, 2, 30, 40.5f, "http://a.b/(x)"); },
+         [](WriterContext *c) {
+             SetBorderStyle(c, "solid", 0);
+             AddWebLink(c, 1, 2, 30, 40.5f, "http://a.b/(x)");
+         },
          "<</Rect[1 2 30 40.5] /BS <</Type/Border /W 0 >> /Border[0 0 0] /C[0 0 0] "
          "/A<</S/URI/URI(http://a.b/\\(x\\))>> /Subtype /Link /Type /Annot >> endobj"},
-        {"default border writes nothing",
-         [](WriterContext *c) { AddLaunchLink(c, 0, 0, 10, 10, "run me.sh"); },
+        {"default border writes nothing", [](WriterContext *c) { AddLaunchLink(c, 0, 0, 10, 10, "run me.sh"); },
          "<</Rect[0 0 10 10] /A <</Type /Action /S /Launch /F <</Type /FileSpec /F(run me.sh) >> >> "
          "/Subtype /Link /Type /Annot >> endobj"},
         {"dashed border",
-         [](WriterContext *c) { SetBorderStyle(c, "dashed", 2); AddPdfLink(c, 0, 0, 5, 5, "other.pdf", 3, nullptr); },
+         [](WriterContext *c) {
+             SetBorderStyle(c, "dashed", 2);
+             AddPdfLink(c, 0, 0, 5, 5, "other.pdf", 3, nullptr);
+         },
          "<</Rect[0 0 5 5] /BS <</Type/Border /W 2 /S/D /D[3 3] >> /Border[0 0 2[3 3]] /C[0 0 0] "
          "/A <</Type/Action/S/GoToR /D[2 /Fit] /F <</Type/FileSpec /F(other.pdf) >> >> /Subtype/Link "
          "/Type /Annot >> endobj"},
         // Addresses and file names are byte strings: bytes FE FF are no
         // UTF-16 mark there, and the whole name is written as given.
         {"file name that begins with FE FF",
-         [](WriterContext *c) { AddLaunchLink(c, 0, 0, 10, 10, "\xFE\xFF" "abc"); },
-         "<</Rect[0 0 10 10] /A <</Type /Action /S /Launch /F <</Type /FileSpec /F(\xFE\xFF" "abc) >> >> "
+         [](WriterContext *c) {
+             AddLaunchLink(c, 0, 0, 10, 10,
+                           "\xFE\xFF"
+                           "abc");
+         },
+         "<</Rect[0 0 10 10] /A <</Type /Action /S /Launch /F <</Type /FileSpec /F(\xFE\xFF"
+         "abc) >> >> "
          "/Subtype /Link /Type /Annot >> endobj"},
         {"remote page by number with every destination",
          [](WriterContext *c) { AddPdfLink(c, 0, 0, 5, 5, "o.pdf", 1, "fitwidth"); },

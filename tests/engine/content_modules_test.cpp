@@ -70,8 +70,7 @@ const ContentModule kEmptyModule = {.name = "empty"};
 
 TEST(ContentModules, EveryModuleIsCalledInListOrderAndPageEndsRunBackwards)
 {
-    const ContentModule *const modules[] = {&Recorder<'A'>::kModule, &kEmptyModule, &Recorder<'B'>::kModule,
-                                            nullptr};
+    const ContentModule *const modules[] = {&Recorder<'A'>::kModule, &kEmptyModule, &Recorder<'B'>::kModule, nullptr};
     gCalls.clear();
     WriterContext *ctx = NewWriterContextWith(modules, nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_NE(nullptr, ctx);
@@ -89,11 +88,11 @@ TEST(ContentModules, EveryModuleIsCalledInListOrderAndPageEndsRunBackwards)
     FreeWriterContext(ctx);
 
     const std::vector<std::string> expected = {
-        "A:created",   "B:created",       "A:docinit",      "B:docinit",      "A:pagebegin",
-        "B:pagebegin", "A:set leading",   "A:set charspacing", "B:set charspacing", "A:get textx",
-        "B:get textx", "A:get texty",     "B:get texty",    "B:pageend",      "A:pageend",
-        "A:resources", "B:resources",     "A:entries",      "B:entries",      "A:docend",
-        "B:docend",    "A:docfree",       "B:docfree",      "A:free",         "B:free",
+        "A:created",     "B:created",         "A:docinit",         "B:docinit",   "A:pagebegin", "B:pagebegin",
+        "A:set leading", "A:set charspacing", "B:set charspacing", "A:get textx", "B:get textx", "A:get texty",
+        "B:get texty",   "B:pageend",         "A:pageend",         "A:resources", "B:resources", "A:entries",
+        "B:entries",     "A:docend",          "B:docend",          "A:docfree",   "B:docfree",   "A:free",
+        "B:free",
     };
     EXPECT_EQ(expected, gCalls);
     EXPECT_NE(std::string::npos, pdf.find("/Resources <</A 1 /B 2 >>")) << pdf;

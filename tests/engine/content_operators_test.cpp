@@ -71,38 +71,44 @@ TEST(ContentOperators, GraphicsStateAndPathsWriteExactBytes)
              Concat(c, Matrix{1, 0, 0, 1, 0, 0});
          },
          ""},
-        {"saved rectangle", [](WriterContext *c) {
+        {"saved rectangle",
+         [](WriterContext *c) {
              SaveGraphicsState(c);
              Rect(c, 10, 5, 3, 25);
              FillStroke(c);
              RestoreGraphicsState(c);
          },
          "q 10 5 3 25 re B Q "},
-        {"even-odd fill", [](WriterContext *c) {
+        {"even-odd fill",
+         [](WriterContext *c) {
              c->fillRule = 1;
              Rect(c, 0, 0, 1, 1);
              FillStroke(c);
          },
          "0 0 1 1 re B* "},
-        {"lines", [](WriterContext *c) {
+        {"lines",
+         [](WriterContext *c) {
              MoveTo(c, 1, 2);
              LineTo(c, 3.25f, -4);
              Stroke(c);
          },
          "1 2 m 3.25 -4 l S "},
-        {"second move adds to the path", [](WriterContext *c) {
+        {"second move adds to the path",
+         [](WriterContext *c) {
              MoveTo(c, 1, 1);
              Rect(c, 2, 2, 3, 3);
              FillStroke(c);
          },
          "1 1 m 2 2 3 3 re B "},
-        {"matrices", [](WriterContext *c) {
+        {"matrices",
+         [](WriterContext *c) {
              Translate(c, 10.5f, -3);
              Scale(c, 2, 0.5f);
              Rotate(c, 90);
          },
          "1 0 0 1 10.5 -3 cm 2 0 0 0.5 0 0 cm 0 1 -1 0 0 0 cm "},
-        {"line width only when it changes", [](WriterContext *c) {
+        {"line width only when it changes",
+         [](WriterContext *c) {
              SetLineWidth(c, 1);
              SetLineWidth(c, 2);
              SetLineWidth(c, 2);
@@ -110,14 +116,16 @@ TEST(ContentOperators, GraphicsStateAndPathsWriteExactBytes)
              SetLineWidth(c, -1);
          },
          "2 w "},
-        {"a restore brings the level below back", [](WriterContext *c) {
+        {"a restore brings the level below back",
+         [](WriterContext *c) {
              SaveGraphicsState(c);
              SetLineWidth(c, 3);
              RestoreGraphicsState(c);
              SetLineWidth(c, 3);
          },
          "q 3 w Q 3 w "},
-        {"dash patterns", [](WriterContext *c) {
+        {"dash patterns",
+         [](WriterContext *c) {
              SetDash(c, 0, 0);
              SetDash(c, 3, 3);
              SetDash(c, 3, 3);
@@ -126,7 +134,8 @@ TEST(ContentOperators, GraphicsStateAndPathsWriteExactBytes)
              SetDash(c, 0, 0);
          },
          "[3 3] 0 d [3 3] 0 d [] 0 d "},
-        {"joins, caps, miter limits and flatness in range", [](WriterContext *c) {
+        {"joins, caps, miter limits and flatness in range",
+         [](WriterContext *c) {
              SetLineJoin(c, 3);
              SetLineJoin(c, -1);
              SetLineJoin(c, 0);
@@ -142,7 +151,8 @@ TEST(ContentOperators, GraphicsStateAndPathsWriteExactBytes)
              SetFlat(c, 5);
          },
          "1 j 2 J 4 M 5 i "},
-        {"defaults after changes", [](WriterContext *c) {
+        {"defaults after changes",
+         [](WriterContext *c) {
              SetLineWidth(c, 2);
              SetLineCap(c, 1);
              SetDash(c, 1, 2);
@@ -150,7 +160,8 @@ TEST(ContentOperators, GraphicsStateAndPathsWriteExactBytes)
              SetGraphicsDefaults(c);
          },
          "2 w 1 J [1 2] 0 d 0.5 g 0 g 1 w 0 J [] 0 d "},
-        {"graphics operators close a text object first", [](WriterContext *c) {
+        {"graphics operators close a text object first",
+         [](WriterContext *c) {
              WriteText(c, "BT ");
              c->contentMode = 3;
              MoveTo(c, 1, 1);
@@ -236,35 +247,39 @@ TEST(ContentOperators, NothingIsWrittenWithoutAnOpenContentStream)
 TEST(ContentOperators, ColourSettersWriteOnlyChanges)
 {
     RunCases({
-        {"both sides", [](WriterContext *c) {
+        {"both sides",
+         [](WriterContext *c) {
              SetColor(c, "both", "rgb", 1, 0, 0, 0);
              SetColor(c, "both", "rgb", 1, 0, 0, 0);
          },
          "1 0 0 rg 1 0 0 RG "},
         {"equal components are gray", [](WriterContext *c) { SetColor(c, "fill", "rgb", 0.5f, 0.5f, 0.5f, 0); },
          "0.5 g "},
-        {"black on a fresh page is already set", [](WriterContext *c) { SetColor(c, "both", "gray", 0, 0, 0, 0); },
-         ""},
-        {"stroke only", [](WriterContext *c) {
+        {"black on a fresh page is already set", [](WriterContext *c) { SetColor(c, "both", "gray", 0, 0, 0, 0); }, ""},
+        {"stroke only",
+         [](WriterContext *c) {
              SetColor(c, "stroke", "cmyk", 0.1f, 0.2f, 0.3f, 0.4f);
              SetColor(c, "fill", "cmyk", 0.1f, 0.2f, 0.3f, 0.4f);
          },
          "0.1 0.2 0.3 0.4 K 0.1 0.2 0.3 0.4 k "},
         {"a hair above one is one", [](WriterContext *c) { SetColor(c, "fill", "gray", 1.00001f, 0, 0, 0); }, "1 g "},
-        {"out of range is refused", [](WriterContext *c) {
+        {"out of range is refused",
+         [](WriterContext *c) {
              SetColor(c, "fill", "gray", 1.0001f, 0, 0, 0);
              SetColor(c, "fill", "rgb", -0.001f, 0, 0, 0);
              SetColor(c, "fill", "cmyk", 0, 0, 2, 0);
          },
          ""},
-        {"names are exact", [](WriterContext *c) {
+        {"names are exact",
+         [](WriterContext *c) {
              SetColor(c, "Fill", "rgb", 1, 0, 0, 0);
              SetColor(c, "fill", "RGB", 1, 0, 0, 0);
              SetColor(c, "", "rgb", 1, 0, 0, 0);
              SetColor(c, "fill", nullptr, 1, 0, 0, 0);
          },
          ""},
-        {"a restore brings the colour back", [](WriterContext *c) {
+        {"a restore brings the colour back",
+         [](WriterContext *c) {
              SaveGraphicsState(c);
              SetColor(c, "fill", "rgb", 0, 0, 1, 0);
              RestoreGraphicsState(c);
@@ -283,7 +298,7 @@ TEST(ContentOperators, ColourErrorCodes)
         int code;
     } cases[] = {
         {"fill", "gray", 1.0001f, 11}, {"fill", "gray", -0.5f, 11}, {"Fill", "gray", 0.5f, 9},
-        {"", "gray", 0.5f, 9},         {"fill", "lab", 0.5f, 9},     {"fill", "", 0.5f, 9},
+        {"", "gray", 0.5f, 9},         {"fill", "lab", 0.5f, 9},    {"fill", "", 0.5f, 9},
         {"fill", "spot", 0, 9},        {"fill", "pattern", 0, 9},
     };
     for (const auto &c : cases) {

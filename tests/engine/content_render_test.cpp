@@ -61,14 +61,14 @@ TEST(ContentRender, GrayRgbCmykAndSpotColoursPaintAsAsked)
     testkit::Image img = testkit::DecodePnm(testkit::RenderPage(path, 1, 72));
     ASSERT_TRUE(img.valid());
     ASSERT_EQ(200, img.width);
-    ExpectPixel(img, 50, 50, 128, 128, 128);    // gray, top left
-    ExpectPixel(img, 150, 50, 0, 0, 255);       // RGB, top right
+    ExpectPixel(img, 50, 50, 128, 128, 128);  // gray, top left
+    ExpectPixel(img, 150, 50, 0, 0, 255);     // RGB, top right
     // CMYK, bottom left: poppler's own conversion of pure magenta+yellow.
     const unsigned char *red = img.at(50, 150);
     EXPECT_GT(red[0], 200);
     EXPECT_LT(red[1], 60);
     EXPECT_LT(red[2], 60);
-    ExpectPixel(img, 150, 150, 128, 102, 0);    // half a tint of gold
+    ExpectPixel(img, 150, 150, 128, 102, 0);  // half a tint of gold
     // The dashes: white on the gray quadrant, and gaps between them.
     int white = 0;
     for (int x = 10; x < 90; x++)

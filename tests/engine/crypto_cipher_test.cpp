@@ -105,22 +105,18 @@ TEST(Aes, Sp80038aModes)
 {
     const auto key = HexToByteVector("2b7e151628aed2a6abf7158809cf4f3c");
     const auto iv = HexToByteVector("000102030405060708090a0b0c0d0e0f");
-    const auto plain = HexToByteVector(
-        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-        "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const auto plain = HexToByteVector("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                                       "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
     struct Case {
         int mode;
         const char *cipher;
     } cases[] = {
-        {AesCipher::kEcb,
-         "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"
-         "43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
-        {AesCipher::kCbc,
-         "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
-         "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
-        {AesCipher::kCfb,
-         "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b"
-         "26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0eeac4c66f9ff7f2e6"},
+        {AesCipher::kEcb, "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"
+                          "43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
+        {AesCipher::kCbc, "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                          "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
+        {AesCipher::kCfb, "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b"
+                          "26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0eeac4c66f9ff7f2e6"},
     };
     for (const Case &c : cases) {
         AesCipher aes;

@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
-#include "EncryptionKit.h"
 #include "DocumentAccess.h"
+#include "EncryptionKit.h"
 #include "PdfDocument.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
@@ -47,43 +47,43 @@ TEST(DocumentSecurity, PagesSplitWithTheSourcesEncryptionOpenWithItsPasswords)
 {
     testkit::TempDir dir;
     for (const char *fixture : {kFixture, "src-plain.pdf"})
-    for (const char *name : {"rc4-40", "rc4-128", "aes-128"}) {
-        const sourcevariants::Variant *v = FindVariant(name);
-        ASSERT_NE(nullptr, v);
-        const std::string source = sourcevariants::Make(dir, fixture, *v);
-        ASSERT_FALSE(source.empty());
-        const testkit::EncryptionReport want = testkit::ReadEncryption(source, "user");
-        ASSERT_TRUE(want.ok) << want.text;
-        // Opened with either password, the copy is the same.
-        for (const char *opener : {"user", "owner"}) {
-            SCOPED_TRACE(std::string(fixture) + " " + name + " opened with " + opener);
-            PdfDocument src;
-            ASSERT_EQ(1, std::string(opener) == "user" ? src.Open(source.c_str(), nullptr, "user", nullptr, 0)
-                                                      : src.Open(source.c_str(), "owner", nullptr, nullptr, 0));
-            ASSERT_EQ(v->kind, src.GetEncryptionKind());
-            for (int page = 1; page <= src.GetPageCount(); ++page) {
-                const std::string out = dir.file("page.pdf");
-                ASSERT_EQ(1, SplitPage(src, page, out, [&](PdfDocument &o) {
-                              return o.SetOption(kOptionCopyEncryption, reinterpret_cast<intptr_t>(&src), 0, nullptr,
-                                                 nullptr);
-                          }));
-                for (const char *pw : {"user", "owner"}) {
-                    testkit::QpdfCheck check = testkit::CheckWithQpdf(out, pw);
-                    EXPECT_TRUE(check.ok) << pw << "\n" << check.output;
+        for (const char *name : {"rc4-40", "rc4-128", "aes-128"}) {
+            const sourcevariants::Variant *v = FindVariant(name);
+            ASSERT_NE(nullptr, v);
+            const std::string source = sourcevariants::Make(dir, fixture, *v);
+            ASSERT_FALSE(source.empty());
+            const testkit::EncryptionReport want = testkit::ReadEncryption(source, "user");
+            ASSERT_TRUE(want.ok) << want.text;
+            // Opened with either password, the copy is the same.
+            for (const char *opener : {"user", "owner"}) {
+                SCOPED_TRACE(std::string(fixture) + " " + name + " opened with " + opener);
+                PdfDocument src;
+                ASSERT_EQ(1, std::string(opener) == "user" ? src.Open(source.c_str(), nullptr, "user", nullptr, 0)
+                                                           : src.Open(source.c_str(), "owner", nullptr, nullptr, 0));
+                ASSERT_EQ(v->kind, src.GetEncryptionKind());
+                for (int page = 1; page <= src.GetPageCount(); ++page) {
+                    const std::string out = dir.file("page.pdf");
+                    ASSERT_EQ(1, SplitPage(src, page, out, [&](PdfDocument &o) {
+                                  return o.SetOption(kOptionCopyEncryption, reinterpret_cast<intptr_t>(&src), 0,
+                                                     nullptr, nullptr);
+                              }));
+                    for (const char *pw : {"user", "owner"}) {
+                        testkit::QpdfCheck check = testkit::CheckWithQpdf(out, pw);
+                        EXPECT_TRUE(check.ok) << pw << "\n" << check.output;
+                    }
+                    EXPECT_FALSE(testkit::CheckWithQpdf(out, "wrong").ok);
+                    const testkit::EncryptionReport got = testkit::ReadEncryption(out, "user");
+                    EXPECT_EQ(want.R, got.R);
+                    EXPECT_EQ(want.V, got.V);
+                    EXPECT_EQ(want.P, got.P);
+                    EXPECT_EQ(want.o, got.o);
+                    EXPECT_EQ(want.u, got.u);
+                    EXPECT_EQ(want.id0, got.id0);
+                    EXPECT_EQ(want.id1, got.id1);
+                    EXPECT_EQ("", testkit::CompareRenders(out, 1, source, page, 50, "user", "user")) << "page " << page;
                 }
-                EXPECT_FALSE(testkit::CheckWithQpdf(out, "wrong").ok);
-                const testkit::EncryptionReport got = testkit::ReadEncryption(out, "user");
-                EXPECT_EQ(want.R, got.R);
-                EXPECT_EQ(want.V, got.V);
-                EXPECT_EQ(want.P, got.P);
-                EXPECT_EQ(want.o, got.o);
-                EXPECT_EQ(want.u, got.u);
-                EXPECT_EQ(want.id0, got.id0);
-                EXPECT_EQ(want.id1, got.id1);
-                EXPECT_EQ("", testkit::CompareRenders(out, 1, source, page, 50, "user", "user")) << "page " << page;
             }
         }
-    }
 }
 
 TEST(DocumentSecurity, CopyingEncryptionIsRefusedWhereItCannotBeKept)

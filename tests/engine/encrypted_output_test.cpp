@@ -24,7 +24,8 @@ namespace {
 const char kUser[] = "user pw";
 const char kOwner[] = "owner pw";
 // "Aé" as UTF-16BE text, the way Info values read from sources arrive.
-const char kUtf16Author[] = "\xFE\xFF\x00" "A\x00\xE9\x00\x00";
+const char kUtf16Author[] = "\xFE\xFF\x00"
+                            "A\x00\xE9\x00\x00";
 
 uint64_t FixedTick(WriterContext *) { return 4242; }
 int64_t FixedTime(WriterContext *) { return 1767225600; }
@@ -42,7 +43,7 @@ struct Output {
 };
 
 struct DocOptions {
-    int kind = 0;         // option kind; -1 writes no encryption at all
+    int kind = 0;  // option kind; -1 writes no encryption at all
     int flags = 7;
     const char *owner = kOwner;
     const char *user = kUser;
@@ -56,8 +57,10 @@ std::string PageContent(int page)
 {
     // Every other body begins with LF, right after the keyword's end of line.
     char text[200];
-    std::snprintf(text, sizeof text, "%s%% page %04d: the word stream inside the body\n0.2 0.4 0.8 rg 20 20 150 100 re f 1 0 0 RG 6 w 10 10 m %d 250 l S",
-                  page % 2 ? "\n" : "", page, 60 + page % 120);
+    std::snprintf(
+        text, sizeof text,
+        "%s%% page %04d: the word stream inside the body\n0.2 0.4 0.8 rg 20 20 150 100 re f 1 0 0 RG 6 w 10 10 m %d 250 l S",
+        page % 2 ? "\n" : "", page, 60 + page % 120);
     return text;
 }
 
@@ -165,7 +168,8 @@ TEST(EncryptedOutput, EachKindOpensWithEitherPasswordOnlyAndRendersLikeItsTwin)
             EXPECT_EQ(k.length, rep.length);
             EXPECT_EQ(w.fileKeyHex, rep.key);
             EXPECT_EQ(rep.id0, rep.id1);
-            EXPECT_NE(std::string::npos, testkit::ReadEncryption(enc, kOwner).text.find("Supplied password is owner password"));
+            EXPECT_NE(std::string::npos,
+                      testkit::ReadEncryption(enc, kOwner).text.find("Supplied password is owner password"));
 
             // Strings decrypt under their object's key, UTF-16 ones whole.
             EXPECT_EQ("Encrypted title", PdfInfoField(enc, "-upw", kUser, "Title"));
@@ -198,18 +202,26 @@ TEST(EncryptedOutput, OptionKindsAndFlagsReachTheDictionary)
         {128, 2, 3, "128", -3376, {"extract for accessibility", "extract for any purpose"}},
         {3, 4, 4, "128", -2584, {"modify document assembly", "modify forms", "modify annotations", "modify other"}},
         {2, 0, 3, "128", -3904, {}},
-        {7, 7, 3, "128", -4, {"print low resolution", "print high resolution", "extract for accessibility",
-                              "extract for any purpose", "modify document assembly", "modify forms",
-                              "modify annotations", "modify other"}},
+        {7,
+         7,
+         3,
+         "128",
+         -4,
+         {"print low resolution", "print high resolution", "extract for accessibility", "extract for any purpose",
+          "modify document assembly", "modify forms", "modify annotations", "modify other"}},
         {1, 0x7ff8, 2, "40", -3904, {}},
         {5, 1, 2, "40", -1852, {"print low resolution", "print high resolution"}},
-        {40, 7, 2, "40", -4, {"print low resolution", "print high resolution", "extract for accessibility",
-                              "extract for any purpose", "modify document assembly", "modify forms",
-                              "modify annotations", "modify other"}},
+        {40,
+         7,
+         2,
+         "40",
+         -4,
+         {"print low resolution", "print high resolution", "extract for accessibility", "extract for any purpose",
+          "modify document assembly", "modify forms", "modify annotations", "modify other"}},
     };
-    const std::vector<std::string> lines = {"print low resolution",  "print high resolution",    "extract for accessibility",
-                                            "extract for any purpose", "modify document assembly", "modify forms",
-                                            "modify annotations",     "modify other"};
+    const std::vector<std::string> lines = {
+        "print low resolution",     "print high resolution", "extract for accessibility", "extract for any purpose",
+        "modify document assembly", "modify forms",          "modify annotations",        "modify other"};
     testkit::TempDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " flags " + std::to_string(c.flags));
@@ -298,9 +310,9 @@ TEST(EncryptedOutput, ThousandsOfStreamsAndStringsReadBackExactly)
         ASSERT_EQ(1, WriteDoc(enc, o).closed);
         testkit::QpdfCheck check = testkit::CheckWithQpdf(enc, kUser);
         ASSERT_TRUE(check.ok) << check.output.substr(0, 2000);
-        testkit::CommandResult r = testkit::Run({"qpdf", std::string("--password=") + kUser, "--decrypt",
-                                                 "--stream-data=uncompress", "--object-streams=disable",
-                                                 "--normalize-content=n", "--newline-before-endstream", enc, dec});
+        testkit::CommandResult r =
+            testkit::Run({"qpdf", std::string("--password=") + kUser, "--decrypt", "--stream-data=uncompress",
+                          "--object-streams=disable", "--normalize-content=n", "--newline-before-endstream", enc, dec});
         ASSERT_EQ(0, r.exitCode) << r.err;
         const std::string bytes = testkit::ReadFile(dec);
         int missing = 0;
@@ -492,15 +504,32 @@ TEST(CopiedEncryption, WhatCannotBeReproducedIsRefused)
         const char *name;
         std::function<void(CopiedEncryption &)> change;
     } cases[] = {
-        {"AES-256", [](CopiedEncryption &f) { f.kind = 4; f.v = 5; f.r = 6; f.streamMethod = "AESV3"; }},
+        {"AES-256",
+         [](CopiedEncryption &f) {
+             f.kind = 4;
+             f.v = 5;
+             f.r = 6;
+             f.streamMethod = "AESV3";
+         }},
         {"metadata left plain", [](CopiedEncryption &f) { f.encryptMetadata = false; }},
         {"another handler", [](CopiedEncryption &f) { f.filter = "Adobe.PubSec"; }},
-        {"RC4 crypt filter", [](CopiedEncryption &f) { f.kind = 2; f.streamMethod = "V2"; }},
+        {"RC4 crypt filter",
+         [](CopiedEncryption &f) {
+             f.kind = 2;
+             f.streamMethod = "V2";
+         }},
         {"unknown revision", [](CopiedEncryption &f) { f.r = 5; }},
         {"key not the one /U was made with",
          [&](CopiedEncryption &f) { f.fileKey = reinterpret_cast<const unsigned char *>(wrongKey.data()); }},
         {"key too long", [](CopiedEncryption &f) { f.keyLength = 17; }},
-        {"RC4 /Length not the key's", [](CopiedEncryption &f) { f.kind = 2; f.v = 2; f.r = 3; f.lengthBits = 40; f.streamMethod = ""; }},
+        {"RC4 /Length not the key's",
+         [](CopiedEncryption &f) {
+             f.kind = 2;
+             f.v = 2;
+             f.r = 3;
+             f.lengthBits = 40;
+             f.streamMethod = "";
+         }},
         {"short /O", [](CopiedEncryption &f) { f.o.resize(31); }},
         {"long first /ID", [](CopiedEncryption &f) { f.id0 += "xx"; }},
         {"no /ID", [](CopiedEncryption &f) { f.hasId = false; }},

@@ -40,6 +40,7 @@ TEST(CoreFonts, WidthsFollowTheAfmFilesAndTheFillRules)
         const char *font;
         int code, width;
     } cases[] = {
+        // clang-format off
         {"Times-Roman", 32, 250},      {"Times-Roman", 'A', 722},     {"Times-Roman", 'B', 667},
         {"Times-Roman", 0xE9, 444},    // eacute through winansi
         {"Times-Roman", 128, 500},     // Euro
@@ -51,6 +52,7 @@ TEST(CoreFonts, WidthsFollowTheAfmFilesAndTheFillRules)
         {"Courier", 'i', 600},         {"Courier-Oblique", 0xFF, 600},
         {"Symbol", 'a', 631},          {"Symbol", 32, 250},           {"Symbol", 0xA5, 713},       // infinity
         {"ZapfDingbats", 32, 278},     {"ZapfDingbats", 0x6C, 791},   {"ZapfDingbats", 5, 278},
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(Core(c.font).Width(static_cast<unsigned char>(c.code)), c.width) << c.font << " " << c.code;
@@ -62,11 +64,13 @@ TEST(CoreFonts, RecordsCarryFlagsSlotsAndDescriptorValues)
         const char *font;
         int flags, slot;
     } cases[] = {
+        // clang-format off
         {"Times-Roman", 32, 0},         {"Helvetica", 32, 0},             {"Times-Italic", 96, 0},
         {"Helvetica-Oblique", 96, 0},   {"Times-Bold", 262176, 0},        {"Helvetica-Bold", 262176, 0},
         {"Times-BoldItalic", 262240, 0}, {"Helvetica-BoldOblique", 262240, 0}, {"Courier", 33, 0},
         {"Courier-Oblique", 97, 0},     {"Courier-Bold", 262177, 0},      {"Courier-BoldOblique", 262241, 0},
         {"Symbol", 4, -1},              {"ZapfDingbats", 4, -1},
+        // clang-format on
     };
     for (const Case &c : cases) {
         const FontRecord &r = Core(c.font);
@@ -114,6 +118,7 @@ TEST(Encodings, BuiltInTablesHoldTheStandardCodes)
         const char *glyph;
         unsigned unicode;
     } cases[] = {
+        // clang-format off
         {&win, 31, "", 0},          {&win, 32, "space", 0x20},   {&win, 128, "Euro", 0x20AC},
         {&win, 0x8C, "OE", 0x152},  {&win, 0x9F, "Ydieresis", 0x178}, {&win, 0x93, "quotedblleft", 0x201C},
         {&win, 127, "bullet", 0x2022}, {&win, 141, "bullet", 0x2022}, {&win, 160, "space", 0xA0},
@@ -124,6 +129,7 @@ TEST(Encodings, BuiltInTablesHoldTheStandardCodes)
         {&ebc, 63, "", 0},           {&ebc, 64, "space", 0x20},   {&ebc, 65, "space", 0x20},
         {&ebc, 96, "minus", 0x2212}, {&ebc, 193, "A", 0x41},      {&ebc, 240, "zero", 0x30},
         {&ebc, 0x4B, "period", 0x2E}, {&ebc, 255, "", 0},
+        // clang-format on
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.v->glyph[size_t(c.code)], c.glyph) << c.v->shortName << " " << c.code;
@@ -243,7 +249,7 @@ TEST(FontLookup, MetricFilesAndEncodingFilesFromResources)
 
     testkit::TempDir dir;
     ASSERT_TRUE(testkit::WriteFile(dir.file("greek.enc"), "# two codes changed\nbase WinAnsiEncoding\n"
-                                                           "0x41 Alpha U+0391\n66 bullet\n"));
+                                                          "0x41 Alpha U+0391\n66 bullet\n"));
     ASSERT_TRUE(table.resources.Add("Encoding", "greek", dir.file("greek.enc")));
     int g = table.FindFont("Helvetica", "greek", 0, h.host);
     ASSERT_GE(g, 0);
@@ -256,8 +262,8 @@ TEST(FontLookup, MetricFilesAndEncodingFilesFromResources)
     EXPECT_EQ(v->unicode[66], 0x2022);
     EXPECT_EQ(v->glyph[67], "C");
     EXPECT_EQ(v->baseName, "WinAnsiEncoding");
-    EXPECT_EQ(table.Record(g)->Width(66), 350);   // Helvetica bullet
-    EXPECT_EQ(table.Record(g)->Width(0x41), 278); // no Alpha in Helvetica: the space
+    EXPECT_EQ(table.Record(g)->Width(66), 350);    // Helvetica bullet
+    EXPECT_EQ(table.Record(g)->Width(0x41), 278);  // no Alpha in Helvetica: the space
     // A second font in the same encoding reuses the slot.
     int cg = table.FindFont("Courier", "greek", 0, h.host);
     ASSERT_GE(cg, 0);
@@ -275,8 +281,14 @@ TEST(FontLookup, MetricFilesAndEncodingFilesFromResources)
 TEST(EncodingFiles, MalformedTextIsRefused)
 {
     EncodingVector v;
-    const char *bad[] = {"", "# only a comment\n", "256 A\n", "x41 A\n", "65\n", "65 A U+12345\n",
-                         "65 A extra words\n", "base NoSuchEncoding\n"};
+    const char *bad[] = {"",
+                         "# only a comment\n",
+                         "256 A\n",
+                         "x41 A\n",
+                         "65\n",
+                         "65 A U+12345\n",
+                         "65 A extra words\n",
+                         "base NoSuchEncoding\n"};
     for (const char *text : bad)
         EXPECT_FALSE(ParseEncodingText(text, "e", v)) << text;
     ASSERT_TRUE(ParseEncodingText("65 A\r\n0xff ydieresis\n", "e", v));
@@ -287,21 +299,20 @@ TEST(EncodingFiles, MalformedTextIsRefused)
 
 TEST(AfmParser, ReadsHeadersMetricsKerningAndSkipsBadLines)
 {
-    const char text[] =
-        "StartFontMetrics 4.1\n"
-        "Comment Copyright 1999 Someone\n"
-        "FontName Test-Roman\nWeight Bold\nItalicAngle -12.5\nIsFixedPitch true\n"
-        "FontBBox -10 -20 1000 900\nCapHeight 650\nEncodingScheme FontSpecific\n"
-        "StartCharMetrics 3\n"
-        "C 32 ; WX 300 ; N space ; B 0 0 0 0 ;\n"
-        "C 65 ; WX 700.5 ; N A ;\n"
-        "C -1 ; WX 500 ; N Aring ;\n"
-        "C garbage\n"
-        "C 999 ; WX 10 ; N toohigh ;\n"
-        "EndCharMetrics\n"
-        "StartKernData\nStartKernPairs 1\nKPX A space -40\nKPX broken\nEndKernPairs\nEndKernData\n"
-        "StartComposites 1\nCC Aring 2 ; PCC A 0 0 ; PCC ring 200 170 ;\nEndComposites\n"
-        "EndFontMetrics\n";
+    const char text[] = "StartFontMetrics 4.1\n"
+                        "Comment Copyright 1999 Someone\n"
+                        "FontName Test-Roman\nWeight Bold\nItalicAngle -12.5\nIsFixedPitch true\n"
+                        "FontBBox -10 -20 1000 900\nCapHeight 650\nEncodingScheme FontSpecific\n"
+                        "StartCharMetrics 3\n"
+                        "C 32 ; WX 300 ; N space ; B 0 0 0 0 ;\n"
+                        "C 65 ; WX 700.5 ; N A ;\n"
+                        "C -1 ; WX 500 ; N Aring ;\n"
+                        "C garbage\n"
+                        "C 999 ; WX 10 ; N toohigh ;\n"
+                        "EndCharMetrics\n"
+                        "StartKernData\nStartKernPairs 1\nKPX A space -40\nKPX broken\nEndKernPairs\nEndKernData\n"
+                        "StartComposites 1\nCC Aring 2 ; PCC A 0 0 ; PCC ring 200 170 ;\nEndComposites\n"
+                        "EndFontMetrics\n";
     AfmMetrics m;
     ASSERT_TRUE(ParseAfm(text, m));
     EXPECT_EQ(m.fontName, "Test-Roman");
@@ -343,15 +354,15 @@ std::vector<std::uint8_t> SmallPfm()
         put16(at + 2, int(v >> 16));
     };
     put16(0, 0x100);
-    put16(74, 720);    // ascent
-    put16(83, 700);    // weight
-    b[90] = 1;         // variable pitch
-    put16(91, 450);    // average width
+    put16(74, 720);  // ascent
+    put16(83, 700);  // weight
+    b[90] = 1;       // variable pitch
+    put16(91, 450);  // average width
     b[95] = 32;
     b[96] = 39;
-    put32(119, 160);   // extended metrics
-    put32(123, 220);   // extent table
-    put32(139, 300);   // driver info
+    put32(119, 160);  // extended metrics
+    put32(123, 220);  // extent table
+    put32(139, 300);  // driver info
     put16(160 + 12, 1000);
     put16(160 + 14, 660);
     put16(160 + 16, 470);
@@ -409,6 +420,7 @@ TEST(AnsiText, Utf8BecomesWindows1252WithReplacements)
     struct Case {
         const char *utf8, *ansi;
     } cases[] = {
+        // clang-format off
         {"plain ASCII\n", "plain ASCII\n"},
         {"caf\xC3\xA9 \xE2\x82\xAC 5", "caf\xE9 \x80 5"},         // e acute, Euro
         {"\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x80\xA2", "\x93q\x94 \x95"},  // quotes, bullet (not 127)
@@ -419,6 +431,7 @@ TEST(AnsiText, Utf8BecomesWindows1252WithReplacements)
         {"\xC0\xAFx", "?x"},                                          // overlong
         {"\xED\xA0\x80y", "?y"},                                      // surrogate
         {"\x80z", "?z"},                                              // stray continuation byte
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(tolvane::Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
@@ -453,6 +466,7 @@ TEST(Type1Programs, SplitIntoClearEncryptedAndTrailer)
     EXPECT_EQ(p.trailer, "tail");
 
     const std::string bad[] = {
+        // clang-format off
         "",
         "not a font",
         "%!no eexec here\n" + zeros,
@@ -461,6 +475,7 @@ TEST(Type1Programs, SplitIntoClearEncryptedAndTrailer)
         Pfb(1, "%!clear", 700),                          // segment past the end
         Pfb(1, "%!clear", 7) + Pfb(5, "", 0),           // unknown segment
         Pfb(1, "%!clear", 7) + "\x80\x03",               // no encrypted part
+        // clang-format on
     };
     for (const std::string &b : bad)
         EXPECT_FALSE(ParseType1Program(b, p)) << b;

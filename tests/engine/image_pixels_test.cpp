@@ -9,24 +9,25 @@ namespace {
 using imagekit::Shell;
 
 enum Transparency {
-    kOpaque,     // the render is compared with the decoder's colours
-    kKeyed,      // pixels the decoder's alpha calls transparent render white
-    kSoftMask,   // image and soft mask, as pdfimages extracts them, against colours and alpha
+    kOpaque,    // the render is compared with the decoder's colours
+    kKeyed,     // pixels the decoder's alpha calls transparent render white
+    kSoftMask,  // image and soft mask, as pdfimages extracts them, against colours and alpha
 };
 
 struct PixelCase {
     const char *name;
-    const char *make;       // shell command run in the folder, writing `file`
+    const char *make;  // shell command run in the folder, writing `file`
     const char *file;
     int code;
-    const char *decoder;    // netpbm decoder of the file (colour)
-    const char *alpha;      // the decoder's alpha output, for kKeyed and kSoftMask
+    const char *decoder;  // netpbm decoder of the file (colour)
+    const char *alpha;    // the decoder's alpha output, for kKeyed and kSoftMask
     Transparency transparency;
-    int tolerance;          // 16-bit samples may differ by 1
+    int tolerance;  // 16-bit samples may differ by 1
     int page;
 };
 
 const PixelCase kCases[] = {
+    // clang-format off
     {"jpeg-baseline", "pnmtojpeg -quality 90 src.ppm > f.jpg", "f.jpg", kImageJpeg, "jpegtopnm f.jpg", "", kOpaque, 0, 1},
     {"jpeg-progressive", "pnmtojpeg -progressive src.ppm > f.jpg", "f.jpg", kImageJpeg, "jpegtopnm f.jpg", "", kOpaque, 0, 1},
     {"jpeg-gray", "pnmtojpeg gray.pgm > f.jpg", "f.jpg", kImageJpeg, "jpegtopnm f.jpg", "", kOpaque, 0, 1},
@@ -72,6 +73,7 @@ const PixelCase kCases[] = {
     {"gif-interlaced", "pnmquant 64 src.ppm | pamtogif -interlace > f.gif", "f.gif", kImageGif, "giftopnm f.gif", "", kOpaque, 0, 1},
     {"gif-transparent", "pamdepth 3 src.ppm | pamdepth 255 | pamtogif -transparent=rgb:00/00/00 > f.gif", "f.gif", kImageGif, "giftopnm f.gif", "giftopnm -alphaout=a.pgm f.gif >/dev/null && cat a.pgm", kKeyed, 0, 1},
     {"gif-second-frame", "pnmquant 16 src.ppm | pamtogif > a.gif && pnmquant 8 gray.pgm | pamtogif > b.gif && convert a.gif b.gif f.gif", "f.gif", kImageGif, "giftopnm -image=2 f.gif", "", kOpaque, 0, 2},
+    // clang-format on
 };
 
 class ImagePixels : public ::testing::TestWithParam<PixelCase> {};

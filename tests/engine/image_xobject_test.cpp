@@ -26,7 +26,8 @@ testkit::TempDir &Pictures()
     static bool made = false;
     if (!made) {
         imagekit::WriteSourcePictures(dir);
-        Shell("cd '" + dir.path() + "' && pnmtojpeg src.ppm > rgb.jpg && pnmtopng src.ppm > rgb.png && "
+        Shell("cd '" + dir.path() +
+              "' && pnmtojpeg src.ppm > rgb.jpg && pnmtopng src.ppm > rgb.png && "
               "pnmtopng -interlace src.ppm > laced.png && pnmtopng -alpha=alpha.pgm src.ppm > alpha.png && "
               "pnmquant 16 src.ppm | pnmtopng > palette.png");
         made = true;
@@ -118,8 +119,8 @@ std::string ShortPalettePng(int colours, int index)
     compress(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(raw.data()),
              uLong(raw.size()));
     packed.resize(size);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("PLTE", std::string(size_t(colours) * 3, '\x40')) +
-           chunk("IDAT", packed) + chunk("IEND", "");
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("PLTE", std::string(size_t(colours) * 3, '\x40')) + chunk("IDAT", packed) + chunk("IEND", "");
 }
 
 // A GIF of a 2-colour table whose one pixel is code `index` (LZW with a
@@ -140,7 +141,8 @@ std::string ShortPaletteGif(int index)
 TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
 {
     testkit::TempDir out;
-    Shell("cd '" + Pictures().path() + "' && pnmtotiff -g4 -rowsperstrip 8 bits.pbm > g4.tif && "
+    Shell("cd '" + Pictures().path() +
+          "' && pnmtotiff -g4 -rowsperstrip 8 bits.pbm > g4.tif && "
           "pnmtotiff -g3 -2d -fill bits.pbm > g3.tif && pnmtotiff -none src.ppm > n.tif && "
           "tiffcp -c jpeg -r 16 n.tif j.tif && tiffcp -c zip:2 -r 9 n.tif z.tif");
     for (const char *name : {"g4.tif", "g3.tif", "j.tif", "z.tif"}) {
@@ -156,7 +158,8 @@ TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
             std::string raw(size_t(TIFFRawStripSize(t, s)), '\0');
             ASSERT_GT(TIFFReadRawStrip(t, s, raw.data(), tmsize_t(raw.size())), 0);
             // JPEG strips follow their shared tables, without their own start marker.
-            EXPECT_NE(std::string::npos, text.find(std::string(name) == "j.tif" ? raw.substr(2) : raw)) << "strip " << s;
+            EXPECT_NE(std::string::npos, text.find(std::string(name) == "j.tif" ? raw.substr(2) : raw))
+                << "strip " << s;
         }
         TIFFClose(t);
     }
@@ -164,14 +167,16 @@ TEST(ImageXObject, PassedThroughTiffStripsAreTheFilesOwnBytes)
 
     // A fax page 1728 pixels wide takes the default /Columns; deflate data
     // without a predictor has an empty parameter dictionary.
-    Shell("cd '" + Pictures().path() + "' && pbmmake -white 1728 40 | pnmtotiff -g4 > fax.tif && "
+    Shell("cd '" + Pictures().path() +
+          "' && pbmmake -white 1728 40 | pnmtotiff -g4 > fax.tif && "
           "pnmtotiff -flate -rowsperstrip 50 src.ppm > plain.tif");
     ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("fax.pdf"), kImageTiff, Pictures().file("fax.tif")));
     std::string fax = testkit::ReadFile(out.file("fax.pdf"));
     EXPECT_NE(std::string::npos, fax.find("/DecodeParms [<</Rows 37 /K -1 >>] ")) << fax.substr(0, 600);
     EXPECT_EQ(std::string::npos, fax.find("/Columns"));
     ASSERT_EQ(0, imagekit::WriteImagePdf(out.file("plain.pdf"), kImageTiff, Pictures().file("plain.tif")));
-    EXPECT_NE(std::string::npos, testkit::ReadFile(out.file("plain.pdf")).find("/Filter [/FlateDecode] /DecodeParms [<<>>] "));
+    EXPECT_NE(std::string::npos,
+              testkit::ReadFile(out.file("plain.pdf")).find("/Filter [/FlateDecode] /DecodeParms [<<>>] "));
 }
 
 TEST(ImageXObject, SixteenBitPngDataPassesThroughFromPdf15On)
@@ -209,11 +214,13 @@ TEST(ImageXObject, HostileFilesAreRefusedAndLeaveTheDocumentAsItWas)
         {"PNG without its end", png.substr(0, png.size() - 12), kImagePng},
         {"PNG of 100000 x 100000", PngHeaderClaiming(100000, 100000), kImagePng},
         {"PNG of 0 x 5", PngHeaderClaiming(0, 5), kImagePng},
-        {"PNG with a damaged data byte", [&] {
+        {"PNG with a damaged data byte",
+         [&] {
              std::string b = png;
              b[png.size() / 2] ^= 0x10;
              return b;
-         }(), kImagePng},
+         }(),
+         kImagePng},
         {"JPEG as PNG", jpg, kImagePng},
         {"PNG as JPEG", png, kImageJpeg},
         {"JPEG cut short", jpg.substr(0, jpg.size() / 2), kImageJpeg},
@@ -428,7 +435,8 @@ TEST(ImageXObject, CmykImagesShowTheirColoursNotTheirInverse)
         ASSERT_EQ(0, imagekit::WriteImagePdf(pdf, c.code, dir.file(c.file)));
         const std::string text = testkit::ReadFile(pdf);
         EXPECT_NE(std::string::npos, text.find("/ColorSpace /DeviceCMYK "));
-        testkit::Image expected = imagekit::AsRgb(imagekit::Decode(std::string(c.decoder) + " '" + dir.file(c.file) + "'"));
+        testkit::Image expected =
+            imagekit::AsRgb(imagekit::Decode(std::string(c.decoder) + " '" + dir.file(c.file) + "'"));
         EXPECT_LT(MeanDifference(expected, imagekit::RenderOneToOne(dir, pdf, 37, 23)), 40);
     }
     // Adobe's inverted CMYK JPEG passes through with a /Decode that turns it back.

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,9 +183,9 @@ TEST(PageCopy, RealDocuments)
     testkit::TempDir dir;
     std::vector<std::string> sources = {"/usr/share/doc/libtasn1-doc/libtasn1.pdf",
                                         "/usr/share/matplotlib/mpl-data/images/matplotlib.pdf"};
-    for (const char *gz : {"/usr/share/doc/bzip2/manual.pdf.gz", "/usr/share/doc/fontconfig/fontconfig-user.pdf.gz",
-                           "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",
-                           "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}) {
+    for (const char *gz :
+         {"/usr/share/doc/bzip2/manual.pdf.gz", "/usr/share/doc/fontconfig/fontconfig-user.pdf.gz",
+          "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz", "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}) {
         // scripts/install-deps installs every one of them: a missing one
         // is a set-up fault, not a document to leave out quietly.
         ASSERT_TRUE(testkit::FileExists(gz)) << gz;
@@ -265,7 +265,7 @@ TEST(PageCopy, CopyOptions)
         EXPECT_EQ(bytes.find("/ViewerPreferences") != std::string::npos, c.viewer);
         EXPECT_EQ(bytes.find("/StructTreeRoot") != std::string::npos, c.structTree);
         EXPECT_EQ(bytes.find("/Type /Bead") != std::string::npos, c.bead);
-        EXPECT_NE(bytes.find("/PageLayout /OneColumn"), std::string::npos);   // other catalog entries stay
+        EXPECT_NE(bytes.find("/PageLayout /OneColumn"), std::string::npos);  // other catalog entries stay
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
         EXPECT_TRUE(check.ok) << check.output;
         EXPECT_EQ(testkit::CompareRenders(testkit::FixturePath("src-annots.pdf"), 1, out, 1, 40), "");
@@ -307,11 +307,11 @@ TEST(PdfDocument, OpenResults)
     int progress = 0;
     ASSERT_EQ(doc.Open(plain.c_str(), nullptr, nullptr, &progress, 0), 1);
     EXPECT_GE(progress, 7);
-    EXPECT_EQ(doc.Open(plain.c_str(), nullptr, nullptr, nullptr, 0), 0);   // not idle
+    EXPECT_EQ(doc.Open(plain.c_str(), nullptr, nullptr, nullptr, 0), 0);  // not idle
     EXPECT_EQ(doc.Create(dir.file("x.pdf").c_str(), 14), 0);
     EXPECT_EQ(doc.Close(), 1);
     EXPECT_EQ(progress, 99);
-    EXPECT_EQ(doc.Open(plain.c_str(), nullptr, nullptr, nullptr, 0), 1);   // idle again
+    EXPECT_EQ(doc.Open(plain.c_str(), nullptr, nullptr, nullptr, 0), 1);  // idle again
 }
 
 // A source that is only read is closed exactly as it was.
@@ -333,11 +333,11 @@ TEST(PdfDocument, ClosingAReadSourceWritesNothing)
 TEST(PdfDocument, SelectPageGeometry)
 {
     PdfDocument doc;
-    EXPECT_EQ(doc.SelectPage(1), nullptr);   // nothing open
+    EXPECT_EQ(doc.SelectPage(1), nullptr);  // nothing open
     ASSERT_EQ(doc.Open(testkit::FixturePath("src-plain.pdf").c_str(), nullptr, nullptr, nullptr, 0), 1);
     EXPECT_EQ(doc.SelectPage(0), nullptr);
     EXPECT_EQ(doc.SelectPage(4), nullptr);
-    PdfDocument *handle = doc.SelectPage(3);   // 400 x 300.5, turned 90 degrees
+    PdfDocument *handle = doc.SelectPage(3);  // 400 x 300.5, turned 90 degrees
     ASSERT_EQ(handle, &doc);
     EXPECT_EQ(handle->GetWidth(-1), 301);
     EXPECT_EQ(handle->GetHeight(-1), 400);
@@ -359,12 +359,12 @@ TEST(PdfDocument, InfoStrings)
     ASSERT_EQ(source.GetInfo(title, author, subject, nullptr, nullptr, nullptr), 1);
     EXPECT_STREQ(title, "Plain source");
     EXPECT_EQ(std::string(author, 2), "\xFE\xFF");
-    EXPECT_STREQ(subject, "untouched");   // not in the source
+    EXPECT_STREQ(subject, "untouched");  // not in the source
 
     PdfDocument out;
     const std::string path = dir.file("info.pdf");
     char buffer[256];
-    EXPECT_EQ(out.GetInfo(buffer, nullptr, nullptr, nullptr, nullptr, nullptr), 0);   // idle
+    EXPECT_EQ(out.GetInfo(buffer, nullptr, nullptr, nullptr, nullptr, nullptr), 0);  // idle
     EXPECT_EQ(out.SetInfo("x", nullptr, nullptr, nullptr, nullptr, nullptr), 0);
     ASSERT_EQ(out.Create(path.c_str(), 14), 1);
     ASSERT_EQ(out.Add(source.SelectPage(1), -1, -1), 1);
@@ -459,7 +459,7 @@ TEST(PdfDocument, AddReportsFailures)
         ASSERT_EQ(source.Open(testkit::FixturePath("src-plain.pdf").c_str(), nullptr, nullptr, nullptr, 0), 1);
         PdfDocument *handle = source.SelectPage(1);
         ASSERT_NE(handle, nullptr);
-        source.Close();   // the handle's source is gone
+        source.Close();  // the handle's source is gone
         EXPECT_EQ(out.ImportPage(&source), 0);
         EXPECT_EQ(out.ImportPage(nullptr), 0);
         StampCanvas canvas;

@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "ColorState.h"
+#include "DocumentAccess.h"
 #include "FileSizeLimit.h"
 #include "GraphicsState.h"
-#include "DocumentAccess.h"
 #include "PdfDocument.h"
 #include "SimplePdf.h"
 #include "SourceVariants.h"
-#include "TextStamp.h"
 #include "TestKit.h"
+#include "TextStamp.h"
 #include "UpdateSession.h"
-#include "annots/Annotations.h"
 #include "WriterRecord.h"
+#include "annots/Annotations.h"
 #include "reader/ReaderDocument.h"
 
 using testkit::Count;
@@ -185,7 +185,7 @@ TEST(PageEdit, PagesOfEveryShapeTakeForegroundAndBackground)
                 SetColor(ctx, "fill", "spot", float(red), 1, 0, 0);
                 Rect(ctx, 10, 150, 30, 30);  // on the page's white half
                 FillStroke(ctx);
-                Rect(ctx, 10, 10, 30, 30);   // under / over its opaque blue half
+                Rect(ctx, 10, 10, 30, 30);  // under / over its opaque blue half
                 FillStroke(ctx);
             };
             ASSERT_EQ(1, DrawOnPages(path, {{1, draw}}, background));
@@ -321,12 +321,10 @@ TEST(PageEdit, LinksAddedWhileEditingJoinThePagesAnnotations)
     testkit::TempDir dir;
     std::string path = CopyFixture(dir, "edit-leak.pdf");
     std::string original = testkit::ReadFile(path);
-    ASSERT_EQ(1, DrawOnPages(path, {{1, [](WriterContext *ctx) {
-                                         AddWebLink(ctx, 10, 150, 40, 180, "https://example.org/a");
-                                     }},
-                                    {1, [](WriterContext *ctx) {
-                                         AddWebLink(ctx, 50, 150, 80, 180, "https://example.org/b");
-                                     }}}));
+    ASSERT_EQ(
+        1, DrawOnPages(path,
+                       {{1, [](WriterContext *ctx) { AddWebLink(ctx, 10, 150, 40, 180, "https://example.org/a"); }},
+                        {1, [](WriterContext *ctx) { AddWebLink(ctx, 50, 150, 80, 180, "https://example.org/b"); }}}));
     ExpectSoundUpdate(original, path);
     auto urls = testkit::Run({"pdfinfo", "-url", path});
     EXPECT_NE(std::string::npos, urls.out.find("https://example.org/a")) << urls.out;
@@ -590,7 +588,8 @@ TEST(PageEdit, AnEncryptedSourceIsRewrittenWithItsEncryption)
     auto check = testkit::CheckWithQpdf(path, "user");
     EXPECT_TRUE(check.ok) << check.output;
     for (int page = 1; page <= 2; page++)
-        EXPECT_EQ("", testkit::CompareRenders(testkit::FixturePath("edit-shared.pdf"), page, path, page, 72, "", "user"));
+        EXPECT_EQ("",
+                  testkit::CompareRenders(testkit::FixturePath("edit-shared.pdf"), page, path, page, 72, "", "user"));
 }
 
 // Stamps every page of the file (or only the first) with a text stamp

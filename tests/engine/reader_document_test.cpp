@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HexText.h"
 #include "SourceVariants.h"
@@ -28,8 +28,7 @@ std::unique_ptr<ReaderDocument> OpenPath(const std::string &path, const char *ow
                                          int openMode = 0)
 {
     std::string o = owner ? owner : "", u = user ? user : "";
-    return ReaderDocument::OpenFile(path.c_str(), owner ? &o : nullptr, user ? &u : nullptr, progress, openMode,
-                                    error);
+    return ReaderDocument::OpenFile(path.c_str(), owner ? &o : nullptr, user ? &u : nullptr, progress, openMode, error);
 }
 
 // The value after "key = " in qpdf's output.
@@ -70,8 +69,10 @@ TEST(ReaderDocument, VariantsOpenAndReadTheSameContent)
         const std::string path = sourcevariants::Make(dir, "src-plain.pdf", v);
         ASSERT_FALSE(path.empty());
         const std::vector<std::pair<const char *, const char *>> good =
-            v.encrypted ? std::vector<std::pair<const char *, const char *>>{{"owner", nullptr}, {nullptr, "user"},
-                                                                               {"owner", "user"}, {"user", "user"}}
+            v.encrypted ? std::vector<std::pair<const char *, const char *>>{{"owner", nullptr},
+                                                                             {nullptr, "user"},
+                                                                             {"owner", "user"},
+                                                                             {"user", "user"}}
                         : std::vector<std::pair<const char *, const char *>>{{nullptr, nullptr}, {"x", "y"}};
         for (auto [owner, user] : good) {
             int error = -1;
@@ -153,7 +154,7 @@ TEST(ReaderDocument, CrossReferenceKindAndRewriteNeed)
         {"src-plain.pdf", "as-is", false, false},
         {"src-plain.pdf", "objstreams", true, true},
         {"src-plain.pdf", "aes-128", false, false},
-        {"src-badxref.pdf", "as-is", false, true},   // rebuilt by scanning
+        {"src-badxref.pdf", "as-is", false, true},  // rebuilt by scanning
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.fixture) + " " + c.variant);
@@ -209,8 +210,8 @@ TEST(ReaderDocument, PageMarksProgressAndLightMode)
         ASSERT_TRUE(doc->PageRef(n, &num, nullptr));
         EXPECT_EQ(doc->IsPageObject(num), 1);
     }
-    EXPECT_EQ(doc->IsPageObject(1), 0);   // the catalog
-    EXPECT_EQ(doc->IsPageObject(7), 0);   // the font
+    EXPECT_EQ(doc->IsPageObject(1), 0);  // the catalog
+    EXPECT_EQ(doc->IsPageObject(7), 0);  // the font
     EXPECT_EQ(doc->IsPageObject(-1), 0);
     EXPECT_EQ(doc->IsPageObject(1 << 30), 0);
     EXPECT_FALSE(doc->PageRef(0, nullptr, nullptr));
@@ -243,10 +244,10 @@ TEST(ReaderDocument, HostileSource)
     EXPECT_EQ(doc->Fetch(2000000000, 0).kind, SourceValue::kNull);
     EXPECT_EQ(doc->Fetch(99999, 0).kind, SourceValue::kNull);
     EXPECT_EQ(doc->Fetch(-4, 0).kind, SourceValue::kNull);
-    (void)doc->Fetch(13, 0);   // nested 600 deep: any value, but no crash
+    (void)doc->Fetch(13, 0);  // nested 600 deep: any value, but no crash
     const SourceValue loop = doc->Fetch(11, 0);
     ASSERT_EQ(loop.kind, SourceValue::kArray);
-    EXPECT_EQ(loop.items[0].kind, SourceValue::kRef);   // references stay references
+    EXPECT_EQ(loop.items[0].kind, SourceValue::kRef);  // references stay references
 }
 
 TEST(ReaderDocument, MemorySourceAndSharedConfiguration)
@@ -268,8 +269,8 @@ TEST(ReaderDocument, MemorySourceAndSharedConfiguration)
         EXPECT_DOUBLE_EQ(g.cropX1, 10);
         EXPECT_DOUBLE_EQ(g.cropX2, 410.25);
         int error2 = -1;
-        EXPECT_FALSE(ReaderDocument::OpenMemory(reinterpret_cast<const unsigned char *>(""), 0, nullptr, nullptr,
-                                                &error2));
+        EXPECT_FALSE(
+            ReaderDocument::OpenMemory(reinterpret_cast<const unsigned char *>(""), 0, nullptr, nullptr, &error2));
         EXPECT_NE(error2, 0);
     }
     EXPECT_EQ(tolvane::ReaderGlobalsUsers(), before);
@@ -371,7 +372,7 @@ void ForEachSource(F check)
             continue;
         SCOPED_TRACE(path);
         auto doc = OpenPath(path, nullptr, user.empty() ? nullptr : user.c_str());
-        if (doc)   // (some seeds the reader refuses)
+        if (doc)  // (some seeds the reader refuses)
             check(*doc);
     }
 }

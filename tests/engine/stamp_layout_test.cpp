@@ -10,14 +10,17 @@
 
 namespace {
 
-double FakeWidth(const std::string &s) {
+double FakeWidth(const std::string &s)
+{
     double w = 0;
-    for (char c : s) w += c == 'W' ? 30 : c == ' ' ? 5 : 10;
+    for (char c : s)
+        w += c == 'W' ? 30 : c == ' ' ? 5 : 10;
     return w;
 }
 
-std::vector<std::string> Layout(const std::string &text, int boxWidth, int boxHeight, bool wrap,
-                                int pageWidth = 594, int size = 10) {
+std::vector<std::string> Layout(const std::string &text, int boxWidth, int boxHeight, bool wrap, int pageWidth = 594,
+                                int size = 10)
+{
     StampLayoutBox box;
     box.size = size;
     box.boxWidth = boxWidth;
@@ -27,13 +30,15 @@ std::vector<std::string> Layout(const std::string &text, int boxWidth, int boxHe
     StampLines lines;
     LayoutStampLines(FakeWidth, box, text, lines);
     EXPECT_EQ(lines.widths.size(), lines.texts.size());
-    for (int i = 0; i < lines.count(); ++i) EXPECT_EQ(lines.widths[i], int(FakeWidth(lines.texts[i])));
+    for (int i = 0; i < lines.count(); ++i)
+        EXPECT_EQ(lines.widths[i], int(FakeWidth(lines.texts[i])));
     return lines.texts;
 }
 
 using Lines = std::vector<std::string>;
 
-TEST(StampLayout, BreaksLines) {
+TEST(StampLayout, BreaksLines)
+{
     struct Case {
         const char *name;
         std::string text;
@@ -63,9 +68,11 @@ TEST(StampLayout, BreaksLines) {
         EXPECT_EQ(Layout(c.text, c.boxWidth, c.boxHeight, c.wrap, c.pageWidth, c.size), c.expected) << c.name;
 }
 
-TEST(StampLayout, StopsAtTheLineCapAndRecordsTheWidest) {
+TEST(StampLayout, StopsAtTheLineCapAndRecordsTheWidest)
+{
     std::string many;
-    for (int i = 0; i < 3000; ++i) many += "x\n";
+    for (int i = 0; i < 3000; ++i)
+        many += "x\n";
     EXPECT_EQ(Layout(many, 0, 0, true).size(), size_t(kMaxStampLines));
     // Page overflow on every byte still ends at the cap.
     EXPECT_EQ(Layout(std::string(5000, 'W'), 0, 0, false, 20).size(), size_t(kMaxStampLines));
@@ -75,14 +82,15 @@ TEST(StampLayout, StopsAtTheLineCapAndRecordsTheWidest) {
     EXPECT_EQ(lines.widest, 40);
 }
 
-TEST(StampLayout, AlignsWithBlanksThatStayBelowTheGap) {
+TEST(StampLayout, AlignsWithBlanksThatStayBelowTheGap)
+{
     StampLines lines;
     LayoutStampLines(FakeWidth, StampLayoutBox{}, "aaaaaaaaaa\naaaa\naaaaaaaaa", lines);
     ASSERT_EQ(lines.widest, 100);
     StampLines right = lines;
     AlignStampLines(FakeWidth, 100, false, true, right);
-    EXPECT_EQ(right.texts[0], "aaaaaaaaaa");                   // widest: no padding
-    EXPECT_EQ(right.texts[1], std::string(11, ' ') + "aaaa");  // gap 60: 11 blanks are 55
+    EXPECT_EQ(right.texts[0], "aaaaaaaaaa");                       // widest: no padding
+    EXPECT_EQ(right.texts[1], std::string(11, ' ') + "aaaa");      // gap 60: 11 blanks are 55
     EXPECT_EQ(right.texts[2], std::string(1, ' ') + "aaaaaaaaa");  // gap 10: 2 blanks would reach it
     EXPECT_EQ(right.widths, lines.widths);
 
@@ -105,7 +113,8 @@ TEST(StampLayout, AlignsWithBlanksThatStayBelowTheGap) {
     EXPECT_EQ(wide.texts[0].size(), size_t(kMaxAlignBlanks) + 10);
 }
 
-TEST(StampPlacement, StandardFontCodes) {
+TEST(StampPlacement, StandardFontCodes)
+{
     EXPECT_EQ(StandardFontCode("Times-Roman"), 100);
     EXPECT_EQ(StandardFontCode("times-roman"), 100);
     EXPECT_EQ(StandardFontCode("Times-BoldItalic"), 103);
@@ -119,26 +128,29 @@ TEST(StampPlacement, StandardFontCodes) {
     EXPECT_EQ(StandardFontCode(nullptr), 0);
 }
 
-TEST(StampPlacement, AnchorsTurnWithThePage) {
+TEST(StampPlacement, AnchorsTurnWithThePage)
+{
     struct Case {
         int code, rotation, turned;
     } cases[] = {
-        {-9, 90, -9}, {-1, 90, -7}, {-2, 90, -8}, {-3, 90, -1}, {-5, 180, -1}, {-4, 180, -8},
-        {-1, 270, -3}, {-7, 270, -1}, {-8, 270, -2}, {-3, 0, -3}, {5, 90, 5}, {-10, 90, -10},
+        {-9, 90, -9},  {-1, 90, -7},  {-2, 90, -8},  {-3, 90, -1}, {-5, 180, -1}, {-4, 180, -8},
+        {-1, 270, -3}, {-7, 270, -1}, {-8, 270, -2}, {-3, 0, -3},  {5, 90, 5},    {-10, 90, -10},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TurnAnchorForRotation(c.code, c.rotation), c.turned) << c.code << " at " << c.rotation;
     // A quarter turn four times, and 90 then 270, come back; 180 is two quarters.
     for (int code = -8; code <= -1; ++code) {
         int q = code;
-        for (int k = 0; k < 4; ++k) q = TurnAnchorForRotation(q, 90);
+        for (int k = 0; k < 4; ++k)
+            q = TurnAnchorForRotation(q, 90);
         EXPECT_EQ(q, code);
         EXPECT_EQ(TurnAnchorForRotation(TurnAnchorForRotation(code, 90), 270), code);
         EXPECT_EQ(TurnAnchorForRotation(TurnAnchorForRotation(code, 90), 90), TurnAnchorForRotation(code, 180));
     }
 }
 
-TEST(StampPlacement, ResolvesAnchorsToBoxAndCentre) {
+TEST(StampPlacement, ResolvesAnchorsToBoxAndCentre)
+{
     const StampPageGeometry page{600, 800, 0};
     struct Case {
         int code, x, y, cx, cy;
@@ -165,10 +177,12 @@ TEST(StampPlacement, ResolvesAnchorsToBoxAndCentre) {
     EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{1, 779}));
 }
 
-TEST(StampPlacement, RotationIsExactAtQuarterTurns) {
+TEST(StampPlacement, RotationIsExactAtQuarterTurns)
+{
     struct Case {
         double degrees, w, h;
-    } cases[] = {{0, 200, 20}, {90, 20, 200}, {180, 200, 20}, {270, 20, 200}, {-90, 20, 200}, {450, 20, 200}, {-720, 200, 20}};
+    } cases[] = {{0, 200, 20},   {90, 20, 200},  {180, 200, 20}, {270, 20, 200},
+                 {-90, 20, 200}, {450, 20, 200}, {-720, 200, 20}};
     for (const Case &c : cases) {
         double w = 200, h = 20;
         RotatedBoxExtent(w, h, c.degrees);
@@ -195,7 +209,8 @@ TEST(StampPlacement, RotationIsExactAtQuarterTurns) {
     EXPECT_EQ(NormalizeDegrees(-1), 359);
 }
 
-TEST(StampPlacement, OffsetsFollowThePageRotation) {
+TEST(StampPlacement, OffsetsFollowThePageRotation)
+{
     struct Case {
         int rotation, ox, oy;
     } cases[] = {{0, 3, -5}, {90, 5, 3}, {180, -3, 5}, {270, -5, -3}};

@@ -9,7 +9,8 @@
 
 namespace {
 
-StampMacroInputs PageThreeOfTwelve() {
+StampMacroInputs PageThreeOfTwelve()
+{
     StampMacroInputs in;
     in.pageNumber = 3;
     in.pageCount = 12;
@@ -21,7 +22,8 @@ StampMacroInputs PageThreeOfTwelve() {
     return in;
 }
 
-std::string Expand(const StampMacroInputs &in, const std::string &text) {
+std::string Expand(const StampMacroInputs &in, const std::string &text)
+{
     std::vector<char> out(text.size() + kStampMacroSlack);
     std::size_t n = ExpandStampMacros(in, text.c_str(), out.data(), out.size());
     EXPECT_EQ(n, std::string(out.data()).size());
@@ -33,7 +35,8 @@ struct Case {
     const char *expected;
 };
 
-TEST(StampMacros, ExpandsEveryMacroOnPageThreeOfTwelve) {
+TEST(StampMacros, ExpandsEveryMacroOnPageThreeOfTwelve)
+{
     const Case cases[] = {
         // clock
         {"\\D", "04-07-2026"},
@@ -50,8 +53,8 @@ TEST(StampMacros, ExpandsEveryMacroOnPageThreeOfTwelve) {
         {"\\P3+5", "008"},
         {"\\P3-2", "001"},
         {"\\P1+0", "3"},
-        {"\\P0", "30"},      // 0 is no offset digit: the page, then the text "0"
-        {"\\P+", "3"},       // a sign without digits adds nothing
+        {"\\P0", "30"},  // 0 is no offset digit: the page, then the text "0"
+        {"\\P+", "3"},   // a sign without digits adds nothing
         {"\\Px", "3x"},
         {"\\b[001]", "003"},
         {"\\b[1]", "3"},
@@ -85,10 +88,12 @@ TEST(StampMacros, ExpandsEveryMacroOnPageThreeOfTwelve) {
         {"Page \\p of \\c, \\D", "Page 3 of 12, 04-07-2026"},
     };
     StampMacroInputs in = PageThreeOfTwelve();
-    for (const Case &c : cases) EXPECT_EQ(Expand(in, c.text), c.expected) << "text: " << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(Expand(in, c.text), c.expected) << "text: " << c.text;
 }
 
-TEST(StampMacros, FileNameWithoutFolder) {
+TEST(StampMacros, FileNameWithoutFolder)
+{
     StampMacroInputs in = PageThreeOfTwelve();
     in.outputName = "plain.pdf";
     EXPECT_EQ(Expand(in, "[\\F][\\f]"), "[][plain.pdf]");
@@ -99,7 +104,8 @@ TEST(StampMacros, FileNameWithoutFolder) {
     EXPECT_EQ(Expand(in, "\\f"), "a\\b.pdf");
 }
 
-TEST(StampMacros, LongDigitRunsAreConsumedAndBounded) {
+TEST(StampMacros, LongDigitRunsAreConsumedAndBounded)
+{
     StampMacroInputs in = PageThreeOfTwelve();
     std::string run(5000, '9');
     // Only nine digits count; all of them are eaten, nothing overflows.
@@ -113,7 +119,8 @@ TEST(StampMacros, LongDigitRunsAreConsumedAndBounded) {
     EXPECT_EQ(padded.back(), '3');
 }
 
-TEST(StampMacros, OutputNeverPassesTheBuffer) {
+TEST(StampMacros, OutputNeverPassesTheBuffer)
+{
     StampMacroInputs in = PageThreeOfTwelve();
     in.title = "0123456789";
     char out[8];

@@ -27,6 +27,7 @@ TEST(StandardSecurity, KeysEqualThoseOfQpdfEncryptedFiles)
         std::vector<std::string> extra;
         std::string user, owner;
     } cases[] = {
+        // clang-format off
         {"rc4-40", 40, {"--print=n", "--modify=n"}, "usr", "own"},
         {"rc4-128 empty user", 128, {"--use-aes=n", "--extract=n"}, "", "owner pw"},
         {"aes-128", 128, {"--use-aes=y"}, "user", "owner"},
@@ -34,6 +35,7 @@ TEST(StandardSecurity, KeysEqualThoseOfQpdfEncryptedFiles)
         // empty owner password.
         {"aes-128 empty owner", 128, {"--use-aes=y"}, "u", ""},
         {"long passwords cut to 32", 128, {"--use-aes=n"}, std::string(40, 'x') + "tail", "0123456789abcdef0123456789abcdefXYZ"},
+        // clang-format on
     };
     testkit::TempDir dir;
     const std::string blank = dir.file("blank.pdf");
@@ -77,12 +79,14 @@ TEST(StandardSecurity, PermissionValues)
         int flags;
         int32_t p;
     } cases[] = {
+        // clang-format off
         {0, -3904},  // nothing granted
         {1, -1852},  // printing
         {2, -3376},  // copying and extraction
         {4, -2584},  // changes, annotations, forms, assembly
         {7, -4},     // everything
         {0x7ff8, -3904},  // unknown bits grant nothing
+        // clang-format on
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.p, PermissionValue(PermissionBitsFromFlags(c.flags))) << "flags " << c.flags;
@@ -144,9 +148,9 @@ TEST(StandardSecurity, AesObjectDataDecryptsWithStandardTools)
 
         const std::string file = dir.file("c.bin");
         testkit::WriteFile(file, Str(buf.data() + 16, total - 16));
-        testkit::CommandResult dec = testkit::Run({"openssl", "enc", "-d", "-aes-128-cbc", "-in", file, "-K",
-                                                   testkit::BytesToHex(Str(key, 16)), "-iv",
-                                                   testkit::BytesToHex(Str(iv, 16))});
+        testkit::CommandResult dec =
+            testkit::Run({"openssl", "enc", "-d", "-aes-128-cbc", "-in", file, "-K", testkit::BytesToHex(Str(key, 16)),
+                          "-iv", testkit::BytesToHex(Str(iv, 16))});
         EXPECT_EQ(0, dec.exitCode) << dec.err;
         EXPECT_EQ(plain, dec.out) << n;
     }

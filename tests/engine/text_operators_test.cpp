@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "TextPage.h"
-#include "fonts/FontLookup.h"
 #include "ContentStream.h"
 #include "GraphicsState.h"
+#include "TextPage.h"
+#include "fonts/FontLookup.h"
 #include "text/TextOperators.h"
 #include "text/TextState.h"
 
@@ -36,6 +36,7 @@ TEST(TextOperators, GoldenBytes)
         std::function<void(WriterContext *)> calls;
         const char *expected;
     } cases[] = {
+        // clang-format off
         {"font then show", [](WriterContext *c) { SetFont(c, 0, 12); Show(c, "Hi"); },
          "BT /F$0 12 Tf 12 TL (Hi)Tj "},
         {"two shows share the text object", [](WriterContext *c) { SetFont(c, 0, 10); Show(c, "A"); Show(c, "B"); },
@@ -77,6 +78,7 @@ TEST(TextOperators, GoldenBytes)
          "BT 1 0 0 1 100 50 Tm ET q Q BT 1 0 0 1 100 50 Tm /F$0 10 Tf 10 TL (A)Tj "},
         {"bytes above 127 pass as they are", [](WriterContext *c) { SetFont(c, 0, 10); Show(c, "caf\xE9\x80"); },
          "BT /F$0 10 Tf 10 TL (caf\xE9\x80)Tj "},
+        // clang-format on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

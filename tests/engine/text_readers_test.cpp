@@ -29,10 +29,10 @@ std::vector<Word> BboxWords(const std::string &path)
 {
     auto r = testkit::Run({"pdftotext", "-bbox", path, "-"});
     std::vector<Word> words;
-    std::regex word(R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
     for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), word); it != std::sregex_iterator(); ++it)
-        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]),
-                         (*it)[5]});
+        words.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
     return words;
 }
 
@@ -72,7 +72,8 @@ TEST(TextReaders, StandardFontWidthsAgreeWithPoppler)
         std::string name = tolvane::fonts::CoreFontName(f);
         std::string encoding = name == "Symbol" || name == "ZapfDingbats" ? name : "WinAnsi";
         EXPECT_TRUE(std::regex_search(fonts, std::regex("(^|\n)" + name + " +Type 1 +" + encoding + " +no +no +no")))
-            << name << "\n" << fonts;
+            << name << "\n"
+            << fonts;
     }
 
     auto r = testkit::Run({"pdftotext", "-bbox", path, "-"});
@@ -118,8 +119,8 @@ TEST(TextReaders, PdffontsListsEachFontWithItsTypeAndEncoding)
         AddFontResource(page.ctx, "SearchPath", "afm", kAfmDir);
         struct {
             const char *name, *encoding;
-        } fonts[] = {{"Times-Roman", "host"},   {"Helvetica-Bold", "winansi"}, {"Courier", "macroman"},
-                     {"Times-Italic", "ebcdic"}, {"Symbol", "builtin"},      {"ZapfDingbats", "builtin"},
+        } fonts[] = {{"Times-Roman", "host"},          {"Helvetica-Bold", "winansi"}, {"Courier", "macroman"},
+                     {"Times-Italic", "ebcdic"},       {"Symbol", "builtin"},         {"ZapfDingbats", "builtin"},
                      {"HeiseiMin-W3", "UniJIS-UCS2-H"}};
         float y = 700;
         for (const auto &f : fonts) {
@@ -136,9 +137,12 @@ TEST(TextReaders, PdffontsListsEachFontWithItsTypeAndEncoding)
     struct {
         const char *name, *type, *encoding, *unicodeMap;
     } expected[] = {
-        {"Times-Roman", "Type 1", "WinAnsi", "no"},      {"Helvetica-Bold", "Type 1", "WinAnsi", "no"},
-        {"Courier", "Type 1", "MacRoman", "no"},         {"Times-Italic", "Type 1", "Custom", "yes"},
-        {"Symbol", "Type 1", "Symbol", "no"},            {"ZapfDingbats", "Type 1", "ZapfDingbats", "no"},
+        {"Times-Roman", "Type 1", "WinAnsi", "no"},
+        {"Helvetica-Bold", "Type 1", "WinAnsi", "no"},
+        {"Courier", "Type 1", "MacRoman", "no"},
+        {"Times-Italic", "Type 1", "Custom", "yes"},
+        {"Symbol", "Type 1", "Symbol", "no"},
+        {"ZapfDingbats", "Type 1", "ZapfDingbats", "no"},
         {"HeiseiMin-W3", "CID Type 0", "UniJIS-UCS2-H", "no"},
     };
     for (const auto &e : expected) {

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -28,7 +28,8 @@ struct Box {
 
 // The box of `word` on page 1 as pdftotext -bbox reports it: in the
 // coordinates of the page as displayed (y downwards).
-Box WordBox(const std::string &path, const std::string &word) {
+Box WordBox(const std::string &path, const std::string &word)
+{
     testkit::CommandResult r = testkit::Run({"pdftotext", "-bbox", "-f", "1", "-l", "1", path, "-"});
     std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">" + word +
                   "</word>");
@@ -41,20 +42,24 @@ Box WordBox(const std::string &path, const std::string &word) {
 }
 
 // Bounding box, in pixels, of the pixels that differ between two renders.
-Box ChangedPixels(const testkit::Image &a, const testkit::Image &b) {
+Box ChangedPixels(const testkit::Image &a, const testkit::Image &b)
+{
     Box box;
-    if (a.width != b.width || a.height != b.height || a.channels != b.channels) return box;
+    if (a.width != b.width || a.height != b.height || a.channels != b.channels)
+        return box;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
             if (!std::equal(a.at(x, y), a.at(x, y) + a.channels, b.at(x, y))) {
-                if (!box.found) box = {double(x), double(y), double(x), double(y), true};
+                if (!box.found)
+                    box = {double(x), double(y), double(x), double(y), true};
                 box.x1 = std::min(box.x1, double(x)), box.y1 = std::min(box.y1, double(y));
                 box.x2 = std::max(box.x2, double(x)), box.y2 = std::max(box.y2, double(y));
             }
     return box;
 }
 
-TextStamp WatermarkLike(const char *text, int position, int background) {
+TextStamp WatermarkLike(const char *text, int position, int background)
+{
     TextStamp s;
     s.fontName = "Times-Roman";
     s.text = text;
@@ -68,9 +73,11 @@ TextStamp WatermarkLike(const char *text, int position, int background) {
 }
 
 // Draws the stamp over page 1 of the file, as an update appended to it.
-bool StampFile(const std::string &path, const TextStamp &stamp) {
+bool StampFile(const std::string &path, const TextStamp &stamp)
+{
     PdfDocument doc;
-    if (doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0) != 1) return false;
+    if (doc.Open(path.c_str(), nullptr, nullptr, nullptr, 0) != 1)
+        return false;
     StampCanvas canvas;
     canvas.AddText(&stamp);
     int added = doc.Add(&canvas, 1, 1);
@@ -82,7 +89,8 @@ bool StampFile(const std::string &path, const TextStamp &stamp) {
 // watermark position 0..8.
 const int kNinth[9][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}, {1, 1}};
 
-TEST(TextStampPdf, PositionsFollowTheDisplayedPage) {
+TEST(TextStampPdf, PositionsFollowTheDisplayedPage)
+{
     const int dpi = 36;
     const double scale = dpi / 72.0;
     testkit::TempDir dir;
@@ -141,7 +149,8 @@ TEST(TextStampPdf, PositionsFollowTheDisplayedPage) {
 
 namespace {
 
-TEST(TextStampPdf, AnchorsKeepToTheCropBox) {
+TEST(TextStampPdf, AnchorsKeepToTheCropBox)
+{
     // Crop box 100 50 500 750 shown turned 90: on the display it spans
     // x 50..750 and y 100..500 of the turned media box, where pdftotext
     // reports positions.
@@ -169,14 +178,16 @@ namespace {
 
 // Stamps a large glyph in the middle of a clear one-page file and returns
 // the render at 72 dpi (one pixel a point).
-testkit::Image RenderStamped(testkit::TempDir &dir, const TextStamp &stamp, const std::string &name) {
+testkit::Image RenderStamped(testkit::TempDir &dir, const TextStamp &stamp, const std::string &name)
+{
     const std::string path = dir.file(name);
     EXPECT_TRUE(testkit::WriteFile(path, testkit::MakeSimplePdf()));
     EXPECT_TRUE(StampFile(path, stamp)) << name;
     return testkit::DecodePnm(testkit::RenderPage(path, 1, 72));
 }
 
-TEST(TextStampPdf, ColourOutlineAndTurnRenderAsGiven) {
+TEST(TextStampPdf, ColourOutlineAndTurnRenderAsGiven)
+{
     testkit::TempDir dir;
     // "I" of Times-Roman at 400 points: a stem some 30 points wide through
     // the centre of the page (300, 400 from the top).
@@ -206,7 +217,8 @@ TEST(TextStampPdf, ColourOutlineAndTurnRenderAsGiven) {
     EXPECT_GT(middle[1], 250) << "the inside of an outline is not filled";
     int red = 0;
     for (int x = 200; x < 400; ++x)
-        if (img.at(x, 400)[0] > 200 && img.at(x, 400)[1] < 200) ++red;
+        if (img.at(x, 400)[0] > 200 && img.at(x, 400)[1] < 200)
+            ++red;
     EXPECT_GE(red, 2) << "the outline's edges";
 
     // Turned a quarter, a word stands upright: taller than wide.
@@ -228,20 +240,25 @@ TEST(TextStampPdf, ColourOutlineAndTurnRenderAsGiven) {
 namespace {
 
 // The first stream body of a file written without compression.
-std::string FirstStreamBody(const std::string &pdf) {
+std::string FirstStreamBody(const std::string &pdf)
+{
     size_t start = pdf.find("stream\r\n");
-    if (start == std::string::npos) return "";
+    if (start == std::string::npos)
+        return "";
     start += 8;
     size_t end = pdf.find("endstream", start);
     return end == std::string::npos ? "" : pdf.substr(start, end - start);
 }
 
-std::string WithTag(std::string text, const std::string &tag) {
-    for (size_t at = text.find("TAG"); at != std::string::npos; at = text.find("TAG", at)) text.replace(at, 3, tag);
+std::string WithTag(std::string text, const std::string &tag)
+{
+    for (size_t at = text.find("TAG"); at != std::string::npos; at = text.find("TAG", at))
+        text.replace(at, 3, tag);
     return text;
 }
 
-TEST(TextStampPdf, WritesTheOperatorsOfTheStamp) {
+TEST(TextStampPdf, WritesTheOperatorsOfTheStamp)
+{
     testkit::TempDir dir;
     const std::string path = dir.file("new.pdf");
     PdfDocument doc;
@@ -283,7 +300,8 @@ TEST(TextStampPdf, WritesTheOperatorsOfTheStamp) {
 // Symbol and ZapfDingbats have no Windows-1252 form: they are drawn in
 // their own encoding. A stamp whose font is nowhere draws nothing, and
 // the caller is told so on a new page and on an existing one alike.
-TEST(TextStampPdf, SymbolicFontsDrawInTheirOwnEncodingAndAMissingFontIsReported) {
+TEST(TextStampPdf, SymbolicFontsDrawInTheirOwnEncodingAndAMissingFontIsReported)
+{
     testkit::TempDir dir;
     struct Case {
         const char *font, *text;
@@ -327,8 +345,8 @@ TEST(TextStampPdf, SymbolicFontsDrawInTheirOwnEncodingAndAMissingFontIsReported)
     {
         PdfDocument doc;
         ASSERT_EQ(doc.Open(source.c_str(), nullptr, nullptr, nullptr, 0), 1);
-        EXPECT_EQ(doc.Add(&canvas, 1, 1), 0);   // over the page
-        EXPECT_EQ(doc.Add(&canvas, 0, 2), 0);   // on a new page
+        EXPECT_EQ(doc.Add(&canvas, 1, 1), 0);  // over the page
+        EXPECT_EQ(doc.Add(&canvas, 0, 2), 0);  // on a new page
         ASSERT_EQ(doc.Close(), 1);
     }
     canvas.FreeDrawList();
@@ -339,7 +357,8 @@ TEST(TextStampPdf, SymbolicFontsDrawInTheirOwnEncodingAndAMissingFontIsReported)
 // 2026-03-04 05:06:07 UTC.
 int64_t FixedClock(WriterContext *) { return 1772600767; }
 
-TEST(TextStampPdf, MacrosTakeThePageTheInfoAndTheWritersClock) {
+TEST(TextStampPdf, MacrosTakeThePageTheInfoAndTheWritersClock)
+{
     setenv("TZ", "UTC", 1);
     tzset();
     testkit::TempDir dir;
@@ -375,8 +394,10 @@ TEST(TextStampPdf, MacrosTakeThePageTheInfoAndTheWritersClock) {
         // pdftotext speaks UTF-8; the stamp's bytes are Windows-1252.
         std::string expected;
         for (unsigned char ch : c.shown)
-            if (ch < 0x80) expected += char(ch);
-            else expected += char(0xC0 | ch >> 6), expected += char(0x80 | (ch & 0x3F));
+            if (ch < 0x80)
+                expected += char(ch);
+            else
+                expected += char(0xC0 | ch >> 6), expected += char(0x80 | (ch & 0x3F));
         EXPECT_NE(testkit::PdfText(path, c.page).find(expected), std::string::npos)
             << c.text << " shows: " << testkit::PdfText(path, c.page);
     }

@@ -12,15 +12,14 @@
 
 namespace {
 
-std::string Num(double v) {
+std::string Num(double v)
+{
     char b[32];
     std::snprintf(b, sizeof b, "%.6g", v);
     return b;
 }
 
-std::string RectText(const StampRect &r) {
-    return Num(r.x1) + " " + Num(r.y1) + " " + Num(r.x2) + " " + Num(r.y2);
-}
+std::string RectText(const StampRect &r) { return Num(r.x1) + " " + Num(r.y1) + " " + Num(r.x2) + " " + Num(r.y2); }
 
 class Recorder : public StampDrawTarget {
 public:
@@ -28,7 +27,8 @@ public:
     int streams = 1;
     bool knowFont = true;
 
-    int FindFont(const char *name, bool standard) override {
+    int FindFont(const char *name, bool standard) override
+    {
         Put(std::string("find ") + name + (standard ? " std" : ""));
         return knowFont ? 3 : -1;
     }
@@ -46,11 +46,13 @@ public:
     void AddWebLink(const StampRect &r, const char *a) override { Put("web " + RectText(r) + " " + a); }
     void AddLocalLink(const StampRect &r, int page) override { Put("goto " + RectText(r) + " " + Num(page)); }
     void AddLaunchLink(const StampRect &r, const char *f) override { Put("launch " + RectText(r) + " " + f); }
-    void AddPdfLink(const StampRect &r, const char *f, int page) override {
+    void AddPdfLink(const StampRect &r, const char *f, int page) override
+    {
         Put("remote " + RectText(r) + " " + f + " " + Num(page));
     }
     int ContentStreamCount() override { return streams; }
-    void FinishStampStream(int first, int background) override {
+    void FinishStampStream(int first, int background) override
+    {
         Put("finish " + Num(first) + " " + Num(background));
         ++streams;
     }
@@ -59,7 +61,8 @@ private:
     void Put(const std::string &s) { log += (log.empty() ? "" : "|") + s; }
 };
 
-TextStamp Stamp(const char *text, int code) {
+TextStamp Stamp(const char *text, int code)
+{
     TextStamp s;
     s.fontName = "Times-Roman";
     s.text = text;
@@ -68,25 +71,29 @@ TextStamp Stamp(const char *text, int code) {
     return s;
 }
 
-StampPage Page(int rotation, int count = 5) {
+StampPage Page(int rotation, int count = 5)
+{
     StampPage p;
     p.geometry = {600, 800, rotation};
     p.pageCount = count;
     return p;
 }
 
-std::string Draw(const TextStamp &s, const StampPage &page, int *result = nullptr, int streams = 1) {
+std::string Draw(const TextStamp &s, const StampPage &page, int *result = nullptr, int streams = 1)
+{
     Recorder r;
     r.streams = streams;
     StampMacroInputs m;
     m.pageNumber = 3;
     m.pageCount = 12;
     int rc = RenderTextStamp(s, page, m, r);
-    if (result) *result = rc;
+    if (result)
+        *result = rc;
     return r.log;
 }
 
-TEST(TextStampRender, WritesTheStampCallByCall) {
+TEST(TextStampRender, WritesTheStampCallByCall)
+{
     TextStamp plain = Stamp("\\p/\\c", -1);  // "3/12": 4 glyphs of 8 at size 16
 
     TextStamp turned = Stamp("AB", -1);  // 16 by 18, turned a quarter: 18 by 16
@@ -127,10 +134,12 @@ TEST(TextStampRender, WritesTheStampCallByCall) {
         {"zero corner and a full turn", full, Page(0),
          "find Times-Roman std|font 3 16|q|font 3 16|rgb 1 0 0|pos 1 785|show AB|next|Q|finish 0 0"},
     };
-    for (const Case &c : cases) EXPECT_EQ(Draw(c.stamp, c.page), c.expected) << c.name;
+    for (const Case &c : cases)
+        EXPECT_EQ(Draw(c.stamp, c.page), c.expected) << c.name;
 }
 
-TEST(TextStampRender, OffsetsFollowThePageAndTurnsAreNormalised) {
+TEST(TextStampRender, OffsetsFollowThePageAndTurnsAreNormalised)
+{
     // Page turned 270 and stamp turned 90: no turn at all on the page, so
     // the unturned placement is used. The offset of 10 right and 20 down
     // as displayed is (-20, -10) in the unrotated page's coordinates.
@@ -148,7 +157,8 @@ TEST(TextStampRender, OffsetsFollowThePageAndTurnsAreNormalised) {
     EXPECT_NE(Draw(s, Page(0)).find("|turn 270|"), std::string::npos);
 }
 
-TEST(TextStampRender, LinksClampTheirPages) {
+TEST(TextStampRender, LinksClampTheirPages)
+{
     struct Case {
         int kind;
         const char *target;
@@ -181,7 +191,8 @@ TEST(TextStampRender, LinksClampTheirPages) {
     EXPECT_NE(Draw(s, Page(0)).find("|goto 1 783 19 799 1|"), std::string::npos);
 }
 
-TEST(TextStampRender, DegenerateStampsNeverFailHard) {
+TEST(TextStampRender, DegenerateStampsNeverFailHard)
+{
     int rc = -1;
     // No font: nothing written but the lookup.
     Recorder r;
@@ -226,7 +237,8 @@ TEST(TextStampRender, DegenerateStampsNeverFailHard) {
 
 // The outline switch is named by a parameter the table knows; a buffer
 // too small for the name and its NUL gets none of it.
-TEST(TextStampRender, CopyTextRenderingNameFitsOrWritesNothing) {
+TEST(TextStampRender, CopyTextRenderingNameFitsOrWritesNothing)
+{
     struct Case {
         std::size_t size;
         int rc;

@@ -136,6 +136,7 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
         bool text;
         const std::string *input = &kLatin;
     } cases[] = {
+        // clang-format off
         {"DejaVu file", Road::File, nullptr, "DejaVuSans", testkit::kDejaVuSans, "winansi", 0, "TrueType", "no", "no", true},
         {"DejaVu file embedded", Road::File, nullptr, "DejaVuSans", testkit::kDejaVuSans, "winansi", 1, "TrueType", "yes", "no", true},
         {"Liberation file in macroman", Road::File, nullptr, "Lib", testkit::kLiberationSans, "macroman", 1, "TrueType", "yes", "no", true, &kMacRoman},
@@ -150,6 +151,7 @@ TEST(TrueTypePdf, FontsFromFilesAndInstalledFontsReadBack)
         {"a source of our own", Road::ByName, &fake, "Test Sans", "", nullptr, 1, "CID TrueType", "yes", "yes", true},
         {"a symbol font by name", Road::ByName, &fake, "Marlett", "", nullptr, 0, "TrueType", "no", "no", false},
         {"a symbol font by name embedded", Road::ByName, &fake, "Marlett", "", nullptr, 1, "CID TrueType", "yes", "yes", false},
+        // clang-format on
     };
     for (const Case &c : cases) {
         testkit::TempDir dir;
@@ -184,11 +186,13 @@ TEST(TrueTypePdf, SubsetRendersLikeTheWholeFont)
         const FakeFonts *source;
         const std::string *text;
     } cases[] = {
+        // clang-format off
         {"DejaVu Sans", testkit::kDejaVuSans, nullptr, &kLatin},
         {"DejaVu Serif", testkit::kDejaVuSerif, nullptr, &kLatin},
         {"Liberation Sans", testkit::kLiberationSans, nullptr, &kLatin},
         {"Liberation Mono", testkit::kLiberationMono, nullptr, &kLatin},
         {"Marlett", testkit::kMarlett, &fake, &symbols},
+        // clang-format on
     };
     for (const Case &c : cases) {
         testkit::TempDir dir;
@@ -231,12 +235,14 @@ TEST(TrueTypePdf, InstalledFilesAreCheckedBeforeUse)
         std::string face, file;
         bool found;
     } cases[] = {
+        // clang-format off
         {std::string(31, 'F'), testkit::kDejaVuSans, true},
         {std::string(32, 'F'), testkit::kDejaVuSans, false},
         {"Collection", dir.file("collection.ttc"), false},
         {"Short", dir.file("short.ttf"), false},
         {"Not A Font", std::string(TOLVANE_FIXTURES_DIR) + "/src-plain.pdf", false},
         {"Cff", testkit::kNimbusSansOtf, true},
+        // clang-format on
     };
     for (const Case &c : cases)
         fake.files[c.face] = c.file;

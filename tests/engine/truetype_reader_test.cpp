@@ -79,8 +79,7 @@ TEST(TrueTypeReader, EdgeCasesOfRealFonts)
          [](FontBytes &f) { f.SetU16(f.Table("cmap") + f.U32(f.CmapRecord(3, 1) + 4) + 2, 16); }, false},
         {"name records past the end of the file", testkit::kDejaVuSans,
          [](FontBytes &f) { f.SetU16(f.Table("name") + 2, 0xFFFF); }, false},
-        {"a name table of format 1", testkit::kDejaVuSans, [](FontBytes &f) { f.SetU16(f.Table("name"), 1); },
-         false},
+        {"a name table of format 1", testkit::kDejaVuSans, [](FontBytes &f) { f.SetU16(f.Table("name"), 1); }, false},
         {"table directory longer than the file", testkit::kDejaVuSans, [](FontBytes &f) { f.SetU16(4, 0xFFFF); },
          false},
         {"head table offset beyond the file", testkit::kDejaVuSans,
@@ -114,8 +113,8 @@ TEST(TrueTypeReader, TruncatedFilesGiveNoFont)
 {
     FontBytes whole(testkit::kLiberationSans);
     ASSERT_TRUE(whole.ok());
-    for (std::size_t size : {std::size_t(0), std::size_t(11), std::size_t(12), std::size_t(200),
-                             whole.bytes.size() / 3, whole.bytes.size() - 1}) {
+    for (std::size_t size : {std::size_t(0), std::size_t(11), std::size_t(12), std::size_t(200), whole.bytes.size() / 3,
+                             whole.bytes.size() - 1}) {
         truetype::TrueTypeFont font;
         // The last table of the file decides whether a cut near the end
         // is seen; the cuts before it always are.
@@ -212,8 +211,8 @@ TEST(TrueTypeFontRecord, CharsetsFromCodePages)
     struct Case {
         std::uint32_t range;
         int charset;
-    } cases[] = {{1u, 0}, {1u | 1u << 17, 128}, {1u << 18, 134}, {1u << 19, 129}, {1u << 20, 136},
-                 {1u << 21, 130}, {1u << 31, 2}};
+    } cases[] = {{1u, 0},         {1u | 1u << 17, 128}, {1u << 18, 134}, {1u << 19, 129},
+                 {1u << 20, 136}, {1u << 21, 130},      {1u << 31, 2}};
     for (const Case &c : cases)
         EXPECT_EQ(fonts::CharsetOfCodePages(c.range), c.charset) << std::hex << c.range;
 }

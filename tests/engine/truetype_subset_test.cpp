@@ -79,7 +79,8 @@ TEST(TrueTypeSubset, CompositesGetTheirComponentsUnderNewNumbers)
     testkit::TempDir dir;
     ASSERT_TRUE(testkit::WriteFile(dir.file("subset.ttf"), back.str()));
     // fontTools decompiles every table of the subset and draws each glyph.
-    std::vector<std::string> argv = {"/usr/bin/python3", std::string(TOLVANE_SOURCE_DIR) + "/tests/support/same_outlines.py",
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     std::string(TOLVANE_SOURCE_DIR) + "/tests/support/same_outlines.py",
                                      testkit::kDejaVuSans, dir.file("subset.ttf")};
     for (std::uint16_t g : subset.glyphs)
         argv.push_back(std::to_string(g));
@@ -140,20 +141,11 @@ TEST(TrueTypeSubset, FontsThatDoNotReadWholeGiveNoFile)
         bool builds;
     } cases[] = {
         {"a composite naming itself ends its walk", testkit::kDejaVuSans,
-         [](FontBytes &f) {
-             f.SetU16(GlyphAt(f, kEacute) + 10 + 2, kEacute);
-         },
-         true},
+         [](FontBytes &f) { f.SetU16(GlyphAt(f, kEacute) + 10 + 2, kEacute); }, true},
         {"a composite naming a glyph past the font", testkit::kDejaVuSans,
-         [](FontBytes &f) {
-             f.SetU16(GlyphAt(f, kEacute) + 10 + 2, 0xFFF0);
-         },
-         false},
+         [](FontBytes &f) { f.SetU16(GlyphAt(f, kEacute) + 10 + 2, 0xFFF0); }, false},
         {"a composite cut short by its loca entry", testkit::kDejaVuSans,
-         [](FontBytes &f) {
-             SetGlyphEnd(f, kEacute, GlyphAt(f, kEacute) - f.Table("glyf") + 12);
-         },
-         false},
+         [](FontBytes &f) { SetGlyphEnd(f, kEacute, GlyphAt(f, kEacute) - f.Table("glyf") + 12); }, false},
         {"loca beyond glyf", testkit::kDejaVuSans,
          [](FontBytes &f) {
              for (int g = 5999; g < 6253; ++g)

@@ -104,7 +104,8 @@ TEST(WriterCatalog, InfoKeysKeepTheirOrderAndKinds)
         SetInfoValue(ctx, "Trapped", "False");
         SetInfoValue(ctx, "Key With Space", "x");
         // Outside 8-bit text that happens to begin with FE FF has one NUL only.
-        std::string odd = "\xFE\xFF" "e";
+        std::string odd = "\xFE\xFF"
+                          "e";
         SetInfoValueBytes(ctx, "Subject", odd.c_str(), odd.size());
         EXPECT_EQ(0, SetInfoValue(ctx, "", "empty key"));
         EXPECT_STREQ("Tolvane", GetInfoValue(ctx, "Producer"));

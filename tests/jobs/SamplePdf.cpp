@@ -65,9 +65,6 @@ std::string Make(int pages, const Info &info)
     return out;
 }
 
-bool Write(const std::string &path, int pages, const Info &info)
-{
-    return testkit::WriteFile(path, Make(pages, info));
-}
+bool Write(const std::string &path, int pages, const Info &info) { return testkit::WriteFile(path, Make(pages, info)); }
 
 }  // namespace samplepdf

@@ -16,9 +16,9 @@ namespace {
 
 using namespace tolvane;
 using jobtest::ExpectPages;
-using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
+using testkit::FileSizeLimit;
 using Names = std::vector<std::string>;
 using Pages = std::vector<int>;
 
@@ -26,7 +26,7 @@ struct DeleteFixture {
     testkit::TempDir dir;
     std::string source = dir.file("src.pdf");
     std::string output = dir.file("out.pdf");
-    std::string original;  // the source's bytes before the job
+    std::string original;                                 // the source's bytes before the job
     std::string reference = dir.path() + "/ref/src.pdf";  // a copy to compare renders with
 
     explicit DeleteFixture(int pages)
@@ -147,7 +147,8 @@ TEST(DeleteJob, AnOutputNamingTheSourceIsRefusedWithoutOverwrite)
     ASSERT_EQ(::link(f.source.c_str(), hard.c_str()), 0);
     ASSERT_EQ(symlink(f.dir.path().c_str(), f.dir.file("here").c_str()), 0);
     const Names before = ListFolder(f.dir.path());
-    for (const std::string &output : {f.source, link, hard, f.dir.path() + "/ref/../src.pdf", f.dir.file("here/src.pdf")}) {
+    for (const std::string &output :
+         {f.source, link, hard, f.dir.path() + "/ref/../src.pdf", f.dir.file("here/src.pdf")}) {
         SCOPED_TRACE(output);
         RecordingSink sink;
         DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "2");
@@ -225,7 +226,8 @@ TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
 {
     DeleteFixture f(3);
     std::string locked = f.dir.file("locked.pdf");
-    ASSERT_EQ(testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked}).exitCode, 0);
+    ASSERT_EQ(
+        testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked}).exitCode, 0);
     RecordingSink sink;
     DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "3");
     in.source = locked;

@@ -34,8 +34,16 @@ TEST(IniDocument, IntegersAreSignAndLeadingDigits)
         const char *text;
         int value;
     } cases[] = {
-        {"12", 12}, {"-7", -7}, {"+5", 5}, {"12abc", 12}, {"abc", 0}, {"", 0},
-        {"  -3 ", -3}, {"- 3", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"12", 12},
+        {"-7", -7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"  -3 ", -3},
+        {"- 3", 0},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tolvane::ParseProfileInt(c.text), c.value) << c.text;

@@ -88,15 +88,15 @@ TEST(DeleteJobRules, PagesToDeleteAndWarnings)
         {0, "6", "", "", "", 5, {}, "Please enter an integer must be less than 5"},
         {0, "3rd", "", "", "", 5, {3}, ""},
         {1, "", "2", "4", "", 5, {2, 3, 4}, ""},
-        {1, "", "3", "2", "", 5, {}, ""},    // reversed span: nothing to do
+        {1, "", "3", "2", "", 5, {}, ""},  // reversed span: nothing to do
         {1, "", "4", "99", "", 5, {4, 5}, ""},
         {1, "", "0", "1", "", 5, {1}, ""},
         {2, "", "", "", "2,4", 5, {2, 4}, ""},
         {2, "", "", "", "4,2,4", 5, {4, 2}, ""},
-        {1, "", "-3", "2", "", 5, {}, ""},   // a span is never a typing slip
+        {1, "", "-3", "2", "", 5, {}, ""},  // a span is never a typing slip
         {2, "", "", "", "2,x", 5, {}, BadPageListReason()},
         {2, "", "", "", "5--", 5, {}, BadPageListReason()},
-        {2, "", "", "", "4-2", 5, {}, ""},   // a list of no page, but a list
+        {2, "", "", "", "4-2", 5, {}, ""},  // a list of no page, but a list
         {2, "", "", "", "", 5, {}, ""},
     };
     for (const auto &c : cases) {

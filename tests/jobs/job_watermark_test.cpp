@@ -14,9 +14,9 @@
 namespace {
 
 using namespace tolvane;
-using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
+using testkit::FileSizeLimit;
 
 WatermarkSettings Draft()
 {

@@ -4,8 +4,8 @@
 // sources included - is ever damaged.
 #include "MergeJob.h"
 
-#include "JobTestKit.h"
 #include "EncryptionKit.h"
+#include "JobTestKit.h"
 #include "SamplePdf.h"
 #include "SimplePdf.h"
 #include "TestKit.h"
@@ -130,7 +130,11 @@ TEST(MergeJob, PageListsOfOneFileListedOncePerList)
         const char *list;
         Pages pages;
     } cases[] = {
-        {"3,1,3", {3, 1}}, {"7", {5}}, {"4-2", {}}, {"2-,x", {}}, {"-2,5", {1, 2, 5}},
+        {"3,1,3", {3, 1}},
+        {"7", {5}},
+        {"4-2", {}},
+        {"2-,x", {}},
+        {"-2,5", {1, 2, 5}},
         // Both ends are lowered to the page count first: 9-8 is 5-5 here.
         {"9-8", {5}},
     };
@@ -289,8 +293,8 @@ TEST(MergeJob, OutputThatIsOneOfItsSources)
     MergeRecorder beside;
     EXPECT_EQ(MergeJob(in, beside).RunMerge().kind, JobOutcome::Kind::kWritten);
     EXPECT_EQ(testkit::ReadFile(f.output), original);
-    ExpectPagesFrom(f.dir.file("out/a(1).pdf"), PagesOf(reference, {1, 2, 3}) + PagesOf(b, {1, 2}) +
-                                                     PagesOf(reference, {1}));
+    ExpectPagesFrom(f.dir.file("out/a(1).pdf"),
+                    PagesOf(reference, {1, 2, 3}) + PagesOf(b, {1, 2}) + PagesOf(reference, {1}));
 
     // Overwrite on: the source is replaced, once every entry is read.
     MergeRecorder over;
@@ -382,7 +386,8 @@ TEST(MergeJob, AnnotationsAndFormFieldsComeWithThePages)
     const std::string a = f.Source("a.pdf", 1);
     MergeRecorder sink;
     EXPECT_EQ(MergeJob(f.Inputs({Entry(a), Entry(annotated), Entry(testkit::FixturePath("src-annots.pdf"))}), sink)
-                  .RunMerge().kind,
+                  .RunMerge()
+                  .kind,
               JobOutcome::Kind::kWritten);
     ExpectPagesFrom(f.output,
                     PagesOf(a, {1}) + PagesOf(annotated, {1}) + PagesOf(testkit::FixturePath("src-annots.pdf"), {1}));

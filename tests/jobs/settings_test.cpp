@@ -37,8 +37,8 @@ TEST(UserFolders, EnvironmentAndXdgUserDirs)
 {
     testkit::TempDir dir;
     std::string home = dir.path() + "/h";
-    std::map<std::string, std::string> env = {{"HOME", home + "/"}, {"XDG_CONFIG_HOME", "relative/ignored"},
-                                              {"XDG_DATA_HOME", dir.path() + "/d"}};
+    std::map<std::string, std::string> env = {
+        {"HOME", home + "/"}, {"XDG_CONFIG_HOME", "relative/ignored"}, {"XDG_DATA_HOME", dir.path() + "/d"}};
     auto getenv = [&](const char *name) -> const char * {
         auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
@@ -57,10 +57,9 @@ TEST(UserFolders, EnvironmentAndXdgUserDirs)
     EXPECT_EQ(f.DocumentsFolder(), home + "/Documents");
 
     ASSERT_TRUE(CreatePathDirectories(f.configHome + "/"));
-    ASSERT_TRUE(testkit::WriteFile(f.configHome + "/user-dirs.dirs",
-                                   "# comment\n"
-                                   "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
-                                   "XDG_DOCUMENTS_DIR=\"/srv/My \\\"Docs\\\"\"\n"));
+    ASSERT_TRUE(testkit::WriteFile(f.configHome + "/user-dirs.dirs", "# comment\n"
+                                                                     "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+                                                                     "XDG_DOCUMENTS_DIR=\"/srv/My \\\"Docs\\\"\"\n"));
     EXPECT_EQ(f.DesktopFolder(), home + "/Bureau");
     EXPECT_EQ(f.DocumentsFolder(), "/srv/My \"Docs\"");
     EXPECT_EQ(f.DefaultOutputFolder(), home + "/");

@@ -15,9 +15,9 @@ namespace {
 
 using namespace tolvane;
 using jobtest::ExpectPages;
-using testkit::FileSizeLimit;
 using jobtest::ListFolder;
 using jobtest::RecordingSink;
+using testkit::FileSizeLimit;
 using Names = std::vector<std::string>;
 using Pages = std::vector<int>;
 
@@ -158,9 +158,8 @@ TEST(SplitJob, ProtectedSourceOpensOnlyWithTheRememberedPassword)
 {
     SplitFixture f(2);
     std::string locked = f.dir.file("locked.pdf");
-    ASSERT_EQ(testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked}).exitCode, 0);
     SplitJobInputs in = f.Inputs(SplitJob::kSinglePages);
     in.source = locked;
     RecordingSink sink;
@@ -250,8 +249,7 @@ TEST(SplitJob, AFailedOutputLeavesTheOlderFileAndIsReportedAsAPartResult)
     });
     const JobOutcome outcome = job.RunSplit();
     EXPECT_EQ(outcome.kind, JobOutcome::Kind::kPartlyWritten);
-    EXPECT_EQ(OutcomeMessage(outcome),
-              "Only 2 of 3 files were written.\n" + CantWriteReason(f.out + "src_0002.pdf"));
+    EXPECT_EQ(OutcomeMessage(outcome), "Only 2 of 3 files were written.\n" + CantWriteReason(f.out + "src_0002.pdf"));
     EXPECT_EQ(ListFolder(f.out), (Names{"src_0001.pdf", "src_0002.pdf", "src_0003.pdf"}));
     EXPECT_EQ(testkit::ReadFile(f.out + "src_0002.pdf"), older);
     EXPECT_EQ(job.Written(), (Names{f.out + "src_0001.pdf", f.out + "src_0003.pdf"}));
@@ -270,8 +268,7 @@ TEST(SplitJob, AFullDiskIsAFailureNotASilentSkip)
     EXPECT_EQ(outcome.kind, JobOutcome::Kind::kFailed);
     EXPECT_EQ(outcome.failed, 3);
     // The reason names the first file; the first line says none came.
-    EXPECT_EQ(OutcomeMessage(outcome),
-              "None of the 3 files were written.\n" + CantWriteReason(f.out + "src_0001.pdf"));
+    EXPECT_EQ(OutcomeMessage(outcome), "None of the 3 files were written.\n" + CantWriteReason(f.out + "src_0001.pdf"));
     EXPECT_EQ(ListFolder(f.out), Names{});
 }
 

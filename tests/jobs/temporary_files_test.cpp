@@ -9,8 +9,8 @@
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
-#include <sys/inotify.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +40,7 @@ TEST(TemporaryFiles, AreHiddenAndRecognisedByTheirOwnPatternOnly)
     } cases[] = {
         {".a.pdf.tolvane-0a9zq1.tmp", true},
         {".a.pdf.tolvane-0a9zq1.tmpQWERT.pdf", true},  // the engine's rewritten copy of one
-        {"a.pdf.tolvane-0a9zq1.tmp", false},            // not hidden: the user's
+        {"a.pdf.tolvane-0a9zq1.tmp", false},           // not hidden: the user's
         {".a.pdf.tolvane-0A9ZQ1.tmp", false},
         {".a.pdf.tolvane-0a9zq.tmp", false},
         {".a.pdf.tolvane-0a9zq12.tmp", false},
@@ -74,8 +74,8 @@ TEST(TemporaryFiles, TheNextJobRemovesWhatAKilledRunLeftBesideItsOutputs)
     in.outputFolder = out;
     jobtest::RecordingSink sink;
     EXPECT_EQ(SplitJob(in, sink).RunSplit().kind, JobOutcome::Kind::kWritten);
-    EXPECT_EQ(ListFolder(out),
-              (Names{".notes.tmp", ".x.tolvane-abc123.tmp", "a.pdf.tolvane-abc123.tmp", "src_0001.pdf", "src_0002.pdf"}));
+    EXPECT_EQ(ListFolder(out), (Names{".notes.tmp", ".x.tolvane-abc123.tmp", "a.pdf.tolvane-abc123.tmp", "src_0001.pdf",
+                                      "src_0002.pdf"}));
 }
 
 // What a job makes in its output folder: for each output one temporary

@@ -1,8 +1,8 @@
 // The watermark pass over a written file, judged by real readers.
 #include "DeleteJob.h"
 #include "Settings.h"
-#include "SplitJob.h"
 #include "SimplePdf.h"
+#include "SplitJob.h"
 #include "TestKit.h"
 #include "WatermarkPass.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 using namespace tolvane;
 
-WatermarkSettings On(const std::string &text) {
+WatermarkSettings On(const std::string &text)
+{
     WatermarkSettings w;
     w.enabled = true;
     w.text = text;
@@ -22,13 +23,16 @@ WatermarkSettings On(const std::string &text) {
     return w;
 }
 
-size_t Count(const std::string &hay, const std::string &needle) {
+size_t Count(const std::string &hay, const std::string &needle)
+{
     size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+        ++n;
     return n;
 }
 
-TEST(WatermarkPass, AppendsAnUpdateThatShowsOnEveryPage) {
+TEST(WatermarkPass, AppendsAnUpdateThatShowsOnEveryPage)
+{
     testkit::TempDir dir;
     testkit::SimplePdfOptions o;
     o.pages = 3;
@@ -51,7 +55,8 @@ TEST(WatermarkPass, AppendsAnUpdateThatShowsOnEveryPage) {
     EXPECT_NE(fonts.out.find("Times-Roman"), std::string::npos) << fonts.out;
 }
 
-TEST(WatermarkPass, NamesTheFileItselfWhenItsObjectStreamsMakeACopy) {
+TEST(WatermarkPass, NamesTheFileItselfWhenItsObjectStreamsMakeACopy)
+{
     testkit::TempDir dir;
     testkit::SimplePdfOptions o;
     o.pages = 2;
@@ -67,7 +72,8 @@ TEST(WatermarkPass, NamesTheFileItselfWhenItsObjectStreamsMakeACopy) {
     EXPECT_TRUE(check.ok) << check.output;
 }
 
-TEST(WatermarkPass, DoesNothingWhenOffAndFailsOnFilesItCannotOpen) {
+TEST(WatermarkPass, DoesNothingWhenOffAndFailsOnFilesItCannotOpen)
+{
     testkit::TempDir dir;
     const std::string path = dir.file("out.pdf");
     const std::string source = testkit::MakeSimplePdf();
@@ -89,18 +95,22 @@ TEST(WatermarkPass, DoesNothingWhenOffAndFailsOnFilesItCannotOpen) {
 
 // The part of a stamped file before its update: the file as the job wrote
 // it, ending with its own %%EOF and line end.
-std::string BeforeUpdate(const std::string &bytes) {
+std::string BeforeUpdate(const std::string &bytes)
+{
     size_t end = bytes.find("%%EOF");
-    if (end == std::string::npos) return "";
+    if (end == std::string::npos)
+        return "";
     end += 5;
-    while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n')) ++end;
+    while (end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n'))
+        ++end;
     return bytes.substr(0, end);
 }
 
 // Checks one stamped output of a job: an unstamped file that readers take
 // on its own, followed by one update that ends the file and shows the
 // watermark (with `shown` in it) on each of its `pages`.
-void ExpectStampedOutput(const testkit::TempDir &dir, const std::string &path, int pages, const std::string &shown) {
+void ExpectStampedOutput(const testkit::TempDir &dir, const std::string &path, int pages, const std::string &shown)
+{
     SCOPED_TRACE(path);
     const std::string bytes = testkit::ReadFile(path);
     ASSERT_EQ(Count(bytes, "%%EOF"), 2u);
@@ -124,7 +134,8 @@ void ExpectStampedOutput(const testkit::TempDir &dir, const std::string &path, i
 
 // Splits `source` into the folder of `dir` (groups of two in kEveryN) with
 // the watermark on; the number of outputs written.
-size_t SplitStamped(const testkit::TempDir &dir, const std::string &source, int mode, const std::string &watermark) {
+size_t SplitStamped(const testkit::TempDir &dir, const std::string &source, int mode, const std::string &watermark)
+{
     NullJobSink sink;
     SplitJobInputs split;
     split.source = source;
@@ -137,7 +148,8 @@ size_t SplitStamped(const testkit::TempDir &dir, const std::string &source, int 
     return job.Written().size();
 }
 
-TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
+TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark)
+{
     testkit::TempDir dir;
     testkit::SimplePdfOptions o;
     o.pages = 3;
@@ -166,7 +178,8 @@ TEST(WatermarkPass, SplitAndDeleteOutputsCarryTheWatermark) {
 // "\u7b2c\u4e00 A" in UTF-16 holds 4E 00 00 20: a NUL low byte and the next
 // NUL high byte, which is no end of the text. The title survives the split
 // into an output and the watermark pass over it and over the source.
-TEST(WatermarkPass, AUtf16TitleSurvivesTheSplitAndThePass) {
+TEST(WatermarkPass, AUtf16TitleSurvivesTheSplitAndThePass)
+{
     const std::string title = "\u7b2c\u4e00 A";
     testkit::TempDir dir;
     testkit::SimplePdfOptions o;
@@ -185,7 +198,8 @@ TEST(WatermarkPass, AUtf16TitleSurvivesTheSplitAndThePass) {
     EXPECT_EQ(Count(testkit::ReadFile(source), "/Title <FEFF7B2C4E0000200041>"), 2u);
 }
 
-TEST(WatermarkPass, BindsFileNameMacrosToTheFinalName) {
+TEST(WatermarkPass, BindsFileNameMacrosToTheFinalName)
+{
     struct Case {
         std::string text, name, bound;
     } cases[] = {
@@ -193,9 +207,10 @@ TEST(WatermarkPass, BindsFileNameMacrosToTheFinalName) {
         {"\\f", "a.pdf", "a.pdf"},
         {"\\F.", "a.pdf", "."},
         {"\\\\f \\p \\b[01] \\", "/x/a.pdf", "\\\\f \\p \\b[01] \\"},  // only real macros are bound
-        {"\\f", "/x/odd\\name.pdf", "odd\\\\name.pdf"},        // bytes the second expansion leaves alone
+        {"\\f", "/x/odd\\name.pdf", "odd\\\\name.pdf"},                // bytes the second expansion leaves alone
     };
-    for (const Case &c : cases) EXPECT_EQ(BindFileNameMacros(c.text, c.name), c.bound) << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(BindFileNameMacros(c.text, c.name), c.bound) << c.text;
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ EncryptionReport ReadEncryption(const std::string &path, const std::string &pass
     return r;
 }
 
-bool EncryptWithQpdf(const std::string &in, const std::string &out, const std::string &user,
-                     const std::string &owner, int bits, const std::vector<std::string> &extra)
+bool EncryptWithQpdf(const std::string &in, const std::string &out, const std::string &user, const std::string &owner,
+                     int bits, const std::vector<std::string> &extra)
 {
     std::vector<std::string> argv = {"qpdf", "--allow-weak-crypto", "--encrypt", user, owner, std::to_string(bits)};
     argv.insert(argv.end(), extra.begin(), extra.end());

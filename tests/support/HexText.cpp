@@ -32,9 +32,6 @@ std::string BytesToHex(const std::string &bytes)
     return BytesToHex(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }
 
-std::string BytesToHex(const std::vector<uint8_t> &bytes)
-{
-    return BytesToHex(bytes.data(), bytes.size());
-}
+std::string BytesToHex(const std::vector<uint8_t> &bytes) { return BytesToHex(bytes.data(), bytes.size()); }
 
 }  // namespace testkit

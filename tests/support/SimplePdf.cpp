@@ -6,23 +6,23 @@
 
 namespace testkit {
 
-std::string MakeSimplePdf(const SimplePdfOptions &o) {
-    const std::string content = std::string(o.opaque ? "1 1 1 rg 0 0 " + std::to_string(o.width) + " " +
-                                                           std::to_string(o.height) + " re f "
-                                                     : "") +
-                                "0 0 1 rg 140 190 20 20 re f";
+std::string MakeSimplePdf(const SimplePdfOptions &o)
+{
+    const std::string content =
+        std::string(o.opaque ? "1 1 1 rg 0 0 " + std::to_string(o.width) + " " + std::to_string(o.height) + " re f "
+                             : "") +
+        "0 0 1 rg 140 190 20 20 re f";
     // Objects: 1 catalog, 2 page tree, 3 the shared content, then the pages.
     std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", "",
-                                        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" +
-                                            content + "\nendstream"};
+                                        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                                            "\nendstream"};
     std::string kids;
     for (int p = 0; p < o.pages; ++p) {
         const int id = 4 + p;
         kids += std::to_string(id) + " 0 R ";
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(o.width) + " " +
                           std::to_string(o.height) + "]" + (o.cropBox.empty() ? "" : " /CropBox [" + o.cropBox + "]") +
-                          " /Rotate " + std::to_string(o.rotation) +
-                          " /Resources << >> /Contents 3 0 R >>");
+                          " /Rotate " + std::to_string(o.rotation) + " /Resources << >> /Contents 3 0 R >>");
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(o.pages) + " >>";
     std::string info;

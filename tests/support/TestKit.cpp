@@ -214,8 +214,8 @@ std::string RenderPage(const std::string &path, int page, int dpi, const std::st
 {
     TempDir dir;
     std::string prefix = dir.file("page");
-    std::vector<std::string> argv = {"pdftoppm", "-f", std::to_string(page), "-l", std::to_string(page),
-                                     "-r", std::to_string(dpi), "-singlefile"};
+    std::vector<std::string> argv = {"pdftoppm",           "-f", std::to_string(page), "-l",
+                                     std::to_string(page), "-r", std::to_string(dpi),  "-singlefile"};
     if (gray)
         argv.push_back("-gray");
     if (!password.empty()) {

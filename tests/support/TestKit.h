@@ -28,10 +28,10 @@ private:
     std::string path_;
 };
 
-std::string ReadFile(const std::string &path);            // whole file, "" when missing
+std::string ReadFile(const std::string &path);  // whole file, "" when missing
 bool WriteFile(const std::string &path, const std::string &bytes);
 bool FileExists(const std::string &path);
-std::string FixturePath(const std::string &name);          // tests/fixtures/<name>
+std::string FixturePath(const std::string &name);  // tests/fixtures/<name>
 // The names of the files in a folder, sorted, hidden ones ("." first) left
 // out; empty when the folder can't be read.
 std::vector<std::string> FilesIn(const std::string &folder);
@@ -60,7 +60,7 @@ QpdfCheck CheckWithQpdf(const std::string &path, const std::string &password = "
 // `pdfinfo` fields ("Pages", "PDF version", "Title", ...), trimmed.
 // With `boxes`, also "Page    1 MediaBox" style lines of -box -f 1 -l N.
 std::map<std::string, std::string> PdfInfo(const std::string &path, const std::string &password = "",
-                                          bool boxes = false);
+                                           bool boxes = false);
 int PageCount(const std::string &path, const std::string &password = "");
 
 // Renders one page with pdftoppm (gray or colour PPM at the given

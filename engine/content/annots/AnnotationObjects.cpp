@@ -35,8 +35,7 @@ void WriteBorder(WriterContext *ctx, const Annotation &a)
 
 void WriteRect(WriterContext *ctx, const Annotation &a)
 {
-    WriteFormat(ctx, "/Rect[%f %f %f %f] ", double(a.rect[0]), double(a.rect[1]), double(a.rect[2]),
-                double(a.rect[3]));
+    WriteFormat(ctx, "/Rect[%f %f %f %f] ", double(a.rect[0]), double(a.rect[1]), double(a.rect[2]), double(a.rect[3]));
     WriteBorder(ctx, a);
 }
 
@@ -71,8 +70,7 @@ void WriteLocalLink(WriterContext *ctx, PageRef page, const Annotation &a)
     static const char *const kDest[] = {"/Dest[%ld %d R /XYZ null null 0] ", "/Dest[%ld %d R /Fit] ",
                                         "/Dest[%ld %d R /FitH 0] ", "/Dest[%ld %d R /FitV 0] ",
                                         "/Dest[%ld %d R /FitB] "};
-    WriteFormat(ctx, kDest[a.destination >= 0 && a.destination < 5 ? a.destination : 0], page.number,
-                page.generation);
+    WriteFormat(ctx, kDest[a.destination >= 0 && a.destination < 5 ? a.destination : 0], page.number, page.generation);
 }
 
 // "/F" and a file name: literal, or encrypted hex for this object.

@@ -33,9 +33,9 @@ struct Annotation {
     int kind = kAnnotLocalLink;
     float rect[4] = {0, 0, 0, 0};
     int objectId = 0;
-    std::string target;  // file name or address
-    int destination = 0; // 0 retain, 1 fitpage, 2 fitwidth, 3 fitheight, 4 fitbbox
-    int page = 1;        // 1-based target page
+    std::string target;   // file name or address
+    int destination = 0;  // 0 retain, 1 fitpage, 2 fitwidth, 3 fitheight, 4 fitbbox
+    int page = 1;         // 1-based target page
     AnnotationBorder border;
 };
 
@@ -56,8 +56,7 @@ AnnotationList *GetAnnotationList(WriterContext *ctx);
 void SetBorderStyle(WriterContext *ctx, const char *style, float width);
 // destination: "retain" (default for local links), "fitpage" (default for
 // links to other files), "fitwidth", "fitheight", "fitbbox".
-void AddLocalLink(WriterContext *ctx, float llx, float lly, float urx, float ury, int page,
-                  const char *destination);
+void AddLocalLink(WriterContext *ctx, float llx, float lly, float urx, float ury, int page, const char *destination);
 void AddPdfLink(WriterContext *ctx, float llx, float lly, float urx, float ury, const char *file, int page,
                 const char *destination);
 void AddWebLink(WriterContext *ctx, float llx, float lly, float urx, float ury, const char *address);

@@ -7,6 +7,7 @@ namespace tolvane::fonts {
 namespace {
 
 const CjkCMap kCMaps[] = {
+    // clang-format off
     {"GB-EUC-H", 0, 12},        {"GB-EUC-V", 0, 12},         {"GBpc-EUC-H", 0, 12},     {"GBpc-EUC-V", 0, 13},
     {"GBK-EUC-H", 0, 13},       {"GBK-EUC-V", 0, 13},        {"GBKp-EUC-H", 0, 14},     {"GBKp-EUC-V", 0, 14},
     {"GBK2K-H", 0, 14},         {"GBK2K-V", 0, 14},          {"UniGB-UCS2-H", 0, 13},   {"UniGB-UCS2-V", 0, 13},
@@ -21,6 +22,7 @@ const CjkCMap kCMaps[] = {
     {"KSCms-UHC-H", 3, 12},     {"KSCms-UHC-V", 3, 12},      {"KSCms-UHC-HW-H", 3, 13}, {"KSCms-UHC-HW-V", 3, 13},
     {"KSCpc-EUC-H", 3, 12},     {"UniKS-UCS2-H", 3, 13},     {"UniKS-UCS2-V", 3, 13},   {"Identity-H", 4, 12},
     {"Identity-V", 4, 12},
+    // clang-format on
 };
 
 struct CjkMetrics {
@@ -32,6 +34,7 @@ struct CjkMetrics {
 
 #define STSONG 0, 4, {-250, -143, 600, 857}, 857, 599, 857, -143, 91, 91
 const CjkMetrics kFonts[] = {
+    // clang-format off
     {"HeiseiKakuGo-W5", 2, 4, {-92, -250, 1010, 922}, 737, 553, 752, -221, 114, 0},
     {"HeiseiMin-W3", 2, 6, {-123, -257, 1001, 910}, 709, 450, 723, -241, 69, 0},
     {"HYGoThic-Medium", 3, 6, {-6, -145, 1003, 880}, 737, 553, 752, -271, 58, 0},
@@ -46,6 +49,7 @@ const CjkMetrics kFonts[] = {
     {"#BF#AC#CC#E5#5FGB2312", STSONG},
     {"#BA#DA#CC#E5", STSONG},
     {"#D3#D7#D4#B2", STSONG},
+    // clang-format on
 };
 #undef STSONG
 

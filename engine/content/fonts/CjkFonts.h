@@ -9,8 +9,8 @@ namespace tolvane::fonts {
 
 struct CjkCMap {
     const char *name;
-    int collection;   // 0 GB1, 1 CNS1, 2 Japan1, 3 Korea1, 4 Identity
-    int minVersion;   // lowest PDF version code (12 = PDF 1.2)
+    int collection;  // 0 GB1, 1 CNS1, 2 Japan1, 3 Korea1, 4 Identity
+    int minVersion;  // lowest PDF version code (12 = PDF 1.2)
 };
 
 // The CMap row of a name (exact), nullptr when it is not predefined.

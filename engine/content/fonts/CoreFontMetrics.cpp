@@ -82,10 +82,9 @@ const std::array<FontRecord, kCoreFontCount> &Records()
 const char *CoreFontName(int index)
 {
     static const char *const kNames[kCoreFontCount] = {
-        "Courier-Bold",          "Courier-BoldOblique", "Courier-Oblique", "Courier",
-        "Helvetica-Bold",        "Helvetica-BoldOblique", "Helvetica-Oblique", "Helvetica",
-        "Symbol",                "Times-Bold",          "Times-BoldItalic", "Times-Italic",
-        "Times-Roman",           "ZapfDingbats",
+        "Courier-Bold",          "Courier-BoldOblique", "Courier-Oblique", "Courier",      "Helvetica-Bold",
+        "Helvetica-BoldOblique", "Helvetica-Oblique",   "Helvetica",       "Symbol",       "Times-Bold",
+        "Times-BoldItalic",      "Times-Italic",        "Times-Roman",     "ZapfDingbats",
     };
     return index >= 0 && index < kCoreFontCount ? kNames[index] : nullptr;
 }

@@ -36,7 +36,7 @@ bool ParseCode(std::string_view w, int &code)
 {
     unsigned v = 0;
     bool ok = w.size() > 2 && (w.substr(0, 2) == "0x" || w.substr(0, 2) == "0X") ? ParseNumber(w.substr(2), 16, v)
-                                                                                   : ParseNumber(w, 10, v);
+                                                                                 : ParseNumber(w, 10, v);
     if (!ok || v > 255)
         return false;
     code = int(v);

@@ -10,8 +10,8 @@
 namespace tolvane::fonts {
 
 struct EncodingVector {
-    std::string shortName;  // the name a caller asks for ("winansi")
-    std::string baseName;   // PDF name of the base encoding, "" for none
+    std::string shortName;                     // the name a caller asks for ("winansi")
+    std::string baseName;                      // PDF name of the base encoding, "" for none
     std::array<std::uint16_t, 256> unicode{};  // 0 = no character
     std::array<std::string, 256> glyph;        // "" = empty code
 

@@ -25,8 +25,8 @@ constexpr int kFontErrorNotFound = 3;
 constexpr int kFontErrorBadValue = 9;
 
 struct FontLookupHost {
-    int versionCode = 14;                                   // PDF version x 10
-    std::function<int()> reserveObjectId;                   // a new object id
+    int versionCode = 14;                  // PDF version x 10
+    std::function<int()> reserveObjectId;  // a new object id
     std::function<void(int code, const std::string &)> report;
 };
 
@@ -55,8 +55,8 @@ public:
     int EncodingSlot(const std::string &encoding, const FontLookupHost &host);
 
     FontResources resources;
-    bool fontWarning = true;  // report fonts and encodings not found
-    bool noHostFonts = false; // never ask the platform for installed fonts
+    bool fontWarning = true;   // report fonts and encodings not found
+    bool noHostFonts = false;  // never ask the platform for installed fonts
     // Where installed fonts come from, and the style asked of them.
     const fontsource::InstalledFontSource *installedFonts = &fontsource::DesktopFontSource();
     bool boldRequest = false, italicRequest = false;

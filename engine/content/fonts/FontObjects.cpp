@@ -16,9 +16,9 @@
 #include "WriterInternal.h"
 #include "fonts/CjkFonts.h"
 #include "fonts/CoreFontMetrics.h"
-#include "fonts/FontLookup.h"
 #include "fonts/FontCatalog.h"
 #include "fonts/FontDictionaryParts.h"
+#include "fonts/FontLookup.h"
 #include "fonts/Type1FontFile.h"
 
 using tolvane::fonts::EncodingVector;
@@ -100,8 +100,8 @@ int WriteEncodingToUnicode(WriterContext *ctx, const FontCatalog &table, const F
 
 void WriteDescriptorMetrics(WriterContext *ctx, const FontRecord &r)
 {
-    WriteFormat(ctx, "/Flags %d /FontBBox [%f %f %f %f] /ItalicAngle %f /Ascent %d /Descent %d /CapHeight %d ",
-                r.flags, double(r.fontBox[0]), double(r.fontBox[1]), double(r.fontBox[2]), double(r.fontBox[3]),
+    WriteFormat(ctx, "/Flags %d /FontBBox [%f %f %f %f] /ItalicAngle %f /Ascent %d /Descent %d /CapHeight %d ", r.flags,
+                double(r.fontBox[0]), double(r.fontBox[1]), double(r.fontBox[2]), double(r.fontBox[3]),
                 double(r.italicAngle), r.ascender, r.descender, r.capHeight);
     if (r.xHeight)
         WriteFormat(ctx, "/XHeight %d ", r.xHeight);
@@ -122,10 +122,10 @@ void WriteWidthsArray(WriterContext *ctx, const FontRecord &r)
 
 namespace {
 
+using tolvane::fonts::WriteDescriptorMetrics;
+using tolvane::fonts::WriteEncodingToUnicode;
 using tolvane::fonts::WriteFontName;
 using tolvane::fonts::WriteSimpleEncoding;
-using tolvane::fonts::WriteEncodingToUnicode;
-using tolvane::fonts::WriteDescriptorMetrics;
 
 void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &table, const FontRecord &r)
 {

@@ -17,7 +17,7 @@ enum FontKind : int {
     kFontOpenTypeCff = 1,  // OpenType data with a CFF (Type1C) program
     kFontTrueType = 2,     // TrueType data (glyf outlines), from a file or installed
     kFontMultipleMaster = 3,
-    kFontCjk = 6,          // CJK font with a predefined CMap
+    kFontCjk = 6,  // CJK font with a predefined CMap
 };
 
 // Encoding slots with a meaning of their own.

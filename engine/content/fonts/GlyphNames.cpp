@@ -11,6 +11,7 @@ namespace {
 
 // name, Unicode, Standard, MacRoman, WinAnsi, PDFDoc (codes in octal)
 const LatinGlyph kLatin[] = {
+    // clang-format off
     {"A", 0x0041, 0101, 0101, 0101, 0101},
     {"AE", 0x00C6, 0341, 0256, 0306, 0306},
     {"Aacute", 0x00C1, 0, 0347, 0301, 0301},
@@ -240,6 +241,7 @@ const LatinGlyph kLatin[] = {
     {"z", 0x007A, 0172, 0172, 0172, 0172},
     {"zcaron", 0x017E, 0, 0, 0236, 0236},
     {"zero", 0x0030, 0060, 0060, 0060, 0060},
+    // clang-format on
 };
 
 struct NamedValue {
@@ -249,6 +251,7 @@ struct NamedValue {
 
 // Glyph names of the Symbol font.
 const NamedValue kSymbol[] = {
+    // clang-format off
     {"space", 0x0020},
     {"exclam", 0x0021},
     {"universal", 0x2200},
@@ -439,6 +442,7 @@ const NamedValue kSymbol[] = {
     {"bracerightmid", 0xF8FD},
     {"bracerightbt", 0xF8FE},
     {"apple", 0xF8FF},
+    // clang-format on
 };
 
 bool NameIs(const char *a, std::string_view b) { return b == a; }
@@ -472,6 +476,7 @@ std::uint16_t DingbatUnicode(int code)
         std::uint16_t unicode;
     };
     static const Range kRanges[] = {
+        // clang-format off
         {0x20, 0x20, 0x0020}, {0x21, 0x24, 0x2701}, {0x25, 0x25, 0x260E}, {0x26, 0x29, 0x2706},
         {0x2A, 0x2A, 0x261B}, {0x2B, 0x2B, 0x261E}, {0x2C, 0x47, 0x270C}, {0x48, 0x48, 0x2605},
         {0x49, 0x6B, 0x2729}, {0x6C, 0x6C, 0x25CF}, {0x6D, 0x6D, 0x274D}, {0x6E, 0x6E, 0x25A0},
@@ -480,6 +485,7 @@ std::uint16_t DingbatUnicode(int code)
         {0xA1, 0xA7, 0x2761}, {0xA8, 0xA8, 0x2663}, {0xA9, 0xA9, 0x2666}, {0xAA, 0xAA, 0x2665},
         {0xAB, 0xAB, 0x2660}, {0xAC, 0xB5, 0x2460}, {0xB6, 0xD3, 0x2776}, {0xD4, 0xD4, 0x2794},
         {0xD5, 0xD5, 0x2192}, {0xD6, 0xD7, 0x2194}, {0xD8, 0xEF, 0x2798}, {0xF1, 0xFE, 0x27B1},
+        // clang-format on
     };
     for (const Range &r : kRanges)
         if (code >= r.first && code <= r.last)
@@ -492,8 +498,8 @@ std::uint16_t GlyphUnicode(std::string_view name)
     if (name.empty())
         return 0;
     const LatinGlyph *end = kLatin + sizeof kLatin / sizeof kLatin[0];
-    const LatinGlyph *it = std::lower_bound(kLatin, end, name,
-                                            [](const LatinGlyph &g, std::string_view n) { return n > g.name; });
+    const LatinGlyph *it =
+        std::lower_bound(kLatin, end, name, [](const LatinGlyph &g, std::string_view n) { return n > g.name; });
     if (it != end && NameIs(it->name, name))
         return it->unicode;
     for (const NamedValue &s : kSymbol)

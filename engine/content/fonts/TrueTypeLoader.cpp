@@ -64,8 +64,8 @@ void ApplyMetrics(const truetype::TrueTypeFont &font, FontRecord &record)
     record.xHeight = Scale(font.os2.sxHeight, em);
     record.ascender = Scale(font.os2.sTypoAscender, em);
     record.descender = Scale(font.os2.sTypoDescender, em);
-    record.encodingScheme = font.windows.present && font.windows.encodingId == 1 ? "AdobeStandardEncoding"
-                                                                                 : "FontSpecific";
+    record.encodingScheme =
+        font.windows.present && font.windows.encodingId == 1 ? "AdobeStandardEncoding" : "FontSpecific";
     const truetype::NameTable &n = font.name;
     std::string ps = n.present[6] && !n.strings[6].empty() ? n.strings[6] : n.strings[4];
     record.fontFile2.clear();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "images/ImageFile.h"
 #include "WriterContext.h"
+#include "images/ImageFile.h"
 
 struct ImageDataSource;
 using ImageSourceFn = void (*)(WriterContext *ctx, ImageDataSource &source);
@@ -19,12 +19,12 @@ using ImageSourceNextFn = int (*)(WriterContext *ctx, ImageDataSource &source);
 inline constexpr int kFileSourceChunk = 1024;
 
 struct ImageDataSource {
-    const uint8_t *chunk = nullptr;      // the current chunk and its size
+    const uint8_t *chunk = nullptr;  // the current chunk and its size
     int chunkSize = 0;
     ImageSourceFn begin = nullptr;
-    ImageSourceNextFn next = nullptr;    // 1 with a chunk, 0 at the end
+    ImageSourceNextFn next = nullptr;  // 1 with a chunk, 0 at the end
     ImageSourceFn end = nullptr;
-    std::vector<uint8_t> buffer;         // file chunks; or the memory block
+    std::vector<uint8_t> buffer;  // file chunks; or the memory block
     // File sources: the name, the open file between begin and end, and the
     // ranges to deliver (an empty list: the whole file).
     std::string fileName;
@@ -33,9 +33,9 @@ struct ImageDataSource {
     const std::vector<uint8_t> *prefix = nullptr;  // delivered first
     bool prefixDone = false;
     size_t rangeIndex = 0;
-    int64_t delivered = 0;               // of the current range
-    int64_t total = 0;                   // of all ranges
-    int failed = 0;                      // could not open or read all it should
+    int64_t delivered = 0;  // of the current range
+    int64_t total = 0;      // of all ranges
+    int failed = 0;         // could not open or read all it should
     // A memory source: `memory` / `memorySize` are delivered as one chunk.
     const uint8_t *memory = nullptr;
     size_t memorySize = 0;

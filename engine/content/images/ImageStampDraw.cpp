@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ImageXObject.h"
-#include "WriterInternal.h"
 #include "StampItemsDraw.h"
+#include "WriterInternal.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ const char *TypeOfName(const char *name)
         return nullptr;
     static const struct {
         const char *ending, *type;
-    } kEndings[] = {{".png", "png"}, {".jpg", "jpeg"}, {".jpeg", "jpeg"}, {".tif", "tiff"}, {".tiff", "tiff"},
-                    {".gif", "gif"}};
+    } kEndings[] = {{".png", "png"},  {".jpg", "jpeg"},  {".jpeg", "jpeg"},
+                    {".tif", "tiff"}, {".tiff", "tiff"}, {".gif", "gif"}};
     for (const auto &e : kEndings)
         if (strcasecmp(dot, e.ending) == 0)
             return e.type;

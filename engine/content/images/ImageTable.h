@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ImageDataSource.h"
-#include "images/ImageFile.h"
 #include "WriterContext.h"
+#include "images/ImageFile.h"
 
 // Colour kinds beyond those of the image files: 10 and above name a
 // colour space of the colour-space table (handle = kind - 10).
@@ -25,29 +25,29 @@ inline constexpr int kImageColorTableBase = 10;
 enum ImageReference : int { kImageEmbedded = 0, kImageExternalFile = 1, kImageUrl = 2 };
 
 struct ImageRecord {
-    std::string reference;               // file name or address of an external image
+    std::string reference;  // file name or address of an external image
     int referenceKind = kImageEmbedded;
     float width = 0, height = 0;
     int bitsPerComponent = 8;
     int components = 1;
-    int filter = 0;                      // of the data as delivered
+    int filter = 0;  // of the data as delivered
     int colorKind = 0;
-    int invert = 0;                      // /Decode swapping 0 and 1
+    int invert = 0;  // /Decode swapping 0 and 1
     int colorKey = 0;
     int key[4] = {0, 0, 0, 0};
-    int maskImage = -1;                  // slot whose XObject is this image's mask
-    int softMask = 0;                    // the mask is an /SMask (alpha), not a stencil /Mask
+    int maskImage = -1;  // slot whose XObject is this image's mask
+    int softMask = 0;    // the mask is an /SMask (alpha), not a stencil /Mask
     int predictor = 1;
     int paletteColors = 0;
-    std::vector<uint8_t> palette;        // RGB triples
+    std::vector<uint8_t> palette;  // RGB triples
     int inUse = 0;
-    std::string decodeParms;             // added inside /DecodeParms
-    int stripFlag = 1;                   // 1: one XObject of the full height
+    std::string decodeParms;  // added inside /DecodeParms
+    int stripFlag = 1;        // 1: one XObject of the full height
     int rowsPerStrip = 1;
     int32_t paletteObjectId = -1;
     int page = -1;
     int passThrough = 0;
-    int xobjectIndex = -1;               // the (first) XObject
+    int xobjectIndex = -1;  // the (first) XObject
     float resolutionX = 0, resolutionY = 0;
     // What the importer read; its strips and pixels feed the data source.
     std::unique_ptr<tolvane::images::ImageFile> file;
@@ -56,7 +56,7 @@ struct ImageRecord {
 };
 
 struct ImageTable {
-    std::vector<ImageRecord> slots;      // capacity: slots.size()
+    std::vector<ImageRecord> slots;  // capacity: slots.size()
     // Images opened by image stamps, by type, page and file name: a canvas
     // replayed on many pages draws one XObject on all of them.
     std::map<std::string, int> stampImages;
@@ -67,13 +67,13 @@ enum XObjectKind : int { kXObjectImage = 1, kXObjectForm = 2, kXObjectRefused = 
 
 struct XObjectEntry {
     int32_t objectId = 0;
-    int32_t used = 0;                    // used on the current page
+    int32_t used = 0;  // used on the current page
     int32_t defined = 0;
     int32_t kind = kXObjectImage;
 };
 
 struct XObjectTable {
-    XObjectEntry *entries = nullptr;     // context allocator
+    XObjectEntry *entries = nullptr;  // context allocator
     int32_t capacity = 0;
     int32_t count = 0;
 };

@@ -10,8 +10,8 @@ namespace {
 
 const char *FilterName(int filter)
 {
-    static const char *const kNames[] = {"", "LZWDecode", "RunLengthDecode", "CCITTFaxDecode", "DCTDecode",
-                                         "FlateDecode"};
+    static const char *const kNames[] = {"",          "LZWDecode",  "RunLengthDecode", "CCITTFaxDecode",
+                                         "DCTDecode", "FlateDecode"};
     return filter > 0 && filter <= 5 ? kNames[filter] : "";
 }
 
@@ -30,8 +30,7 @@ int DecodeComponents(const ImageRecord &r)
 std::string ImageEntries(WriterContext *ctx, const ImageRecord &r, uint32_t rows, int32_t paletteId,
                          int32_t maskObjectId)
 {
-    std::string e = FormatString(ctx, "/Type /XObject /Subtype /Image /Width %d /Height %d ", int(r.width),
-                                 int(rows));
+    std::string e = FormatString(ctx, "/Type /XObject /Subtype /Image /Width %d /Height %d ", int(r.width), int(rows));
     if (r.colorKind == tolvane::images::kColorStencil)
         e += "/ImageMask true /BitsPerComponent 1 ";
     else
@@ -39,22 +38,20 @@ std::string ImageEntries(WriterContext *ctx, const ImageRecord &r, uint32_t rows
     if (r.colorKey) {
         switch (r.colorKind) {
         case kDeviceGray:
-        case kIndexed:
-            e += FormatString(ctx, "/Mask [%d %d] ", r.key[0], r.key[0]);
-            break;
+        case kIndexed: e += FormatString(ctx, "/Mask [%d %d] ", r.key[0], r.key[0]); break;
         case kDeviceRGB:
             e += FormatString(ctx, "/Mask [%d %d %d %d %d %d] ", r.key[0], r.key[0], r.key[1], r.key[1], r.key[2],
                               r.key[2]);
             break;
         case kDeviceCMYK:
-            e += FormatString(ctx, "/Mask [%d %d %d %d %d %d %d %d] ", r.key[0], r.key[0], r.key[1], r.key[1],
-                              r.key[2], r.key[2], r.key[3], r.key[3]);
+            e += FormatString(ctx, "/Mask [%d %d %d %d %d %d %d %d] ", r.key[0], r.key[0], r.key[1], r.key[1], r.key[2],
+                              r.key[2], r.key[3], r.key[3]);
             break;
-        default:
-            ReportErrorFormat(ctx, kContentErrorState, "no colour-key mask for colour kind %d", r.colorKind);
+        default: ReportErrorFormat(ctx, kContentErrorState, "no colour-key mask for colour kind %d", r.colorKind);
         }
     } else if (maskObjectId > 0) {
-        e += FormatString(ctx, r.softMask ? "/SMask %ld 0 R " : "/Mask %ld 0 R ", OutputObjectNumber(ctx, maskObjectId));
+        e +=
+            FormatString(ctx, r.softMask ? "/SMask %ld 0 R " : "/Mask %ld 0 R ", OutputObjectNumber(ctx, maskObjectId));
     }
     if (r.colorKind == kIndexed)
         e += FormatString(ctx, "/ColorSpace [/Indexed /DeviceRGB %d %ld 0 R] ", r.paletteColors - 1,

@@ -5,9 +5,9 @@
 #include "WriterContext.h"
 #include "text/TextState.h"
 
-inline constexpr int kTextScopePage = 0x1C;             // the page scopes
+inline constexpr int kTextScopePage = 0x1C;            // the page scopes
 inline constexpr int kTextScopeDocumentOrPage = 0x1E;  // document and page scopes
-inline constexpr int kTextScopeMeasure = 0x3E;             // also inside a path
+inline constexpr int kTextScopeMeasure = 0x3E;         // also inside a path
 
 inline constexpr int kTextErrorNoFont = 3;
 inline constexpr int kTextErrorBadValue = 9;

@@ -95,9 +95,14 @@ bool TextGetParameter(WriterContext *ctx, const char *name, int modifier, float 
         const char *name;
         float value;
     } fields[] = {
-        {"textx", t->tm[4]},          {"texty", t->tm[5]},          {"leading", t->leading},
-        {"textrise", t->rise},        {"charspacing", t->charSpacing}, {"wordspacing", t->wordSpacing},
-        {"horizscaling", t->horizScaling * 100}, {"textrendering", float(t->renderingMode)},
+        {"textx", t->tm[4]},
+        {"texty", t->tm[5]},
+        {"leading", t->leading},
+        {"textrise", t->rise},
+        {"charspacing", t->charSpacing},
+        {"wordspacing", t->wordSpacing},
+        {"horizscaling", t->horizScaling * 100},
+        {"textrendering", float(t->renderingMode)},
     };
     for (const Field &f : fields)
         if (!std::strcmp(name, f.name)) {

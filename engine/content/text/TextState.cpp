@@ -89,8 +89,8 @@ void BeginTextObject(WriterContext *ctx, int writeMatrix)
     }
     if (writeMatrix == 1) {
         const float *m = t->tm;
-        WriteFormat(ctx, "%f %f %f %f %f %f Tm ", double(m[0]), double(m[1]), double(m[2]), double(m[3]),
-                    double(m[4]), double(m[5]));
+        WriteFormat(ctx, "%f %f %f %f %f %f Tm ", double(m[0]), double(m[1]), double(m[2]), double(m[3]), double(m[4]),
+                    double(m[5]));
     }
 }
 

@@ -11,15 +11,15 @@ inline constexpr int kTextLevels = 10;
 inline constexpr int kContentModeText = 3;
 
 struct TextState {
-    float charSpacing = 0;   // Tc, text space units
-    float wordSpacing = 0;   // Tw
-    float horizScaling = 1;  // Tz as a fraction (100 percent = 1)
-    float leading = 0;       // TL
-    int font = -1;           // font handle, -1 = none
-    float fontSize = 0;      // Tf size
+    float charSpacing = 0;             // Tc, text space units
+    float wordSpacing = 0;             // Tw
+    float horizScaling = 1;            // Tz as a fraction (100 percent = 1)
+    float leading = 0;                 // TL
+    int font = -1;                     // font handle, -1 = none
+    float fontSize = 0;                // Tf size
     float tm[6] = {1, 0, 0, 1, 0, 0};  // text matrix; e, f are the text position
-    int renderingMode = 0;   // Tr, 0..7
-    float rise = 0;          // Ts
+    int renderingMode = 0;             // Tr, 0..7
+    float rise = 0;                    // Ts
     float lm[6] = {1, 0, 0, 1, 0, 0};  // line matrix: the start of the line
 };
 

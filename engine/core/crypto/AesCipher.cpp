@@ -153,8 +153,8 @@ void AesCipher::EncryptBlock16(const uint8_t *in, uint8_t *out) const
     }
     rk += 4;
     auto last = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t k) {
-        return (uint32_t(sb[a >> 24]) << 24 | uint32_t(sb[(b >> 16) & 255]) << 16 |
-                uint32_t(sb[(c >> 8) & 255]) << 8 | sb[d & 255]) ^
+        return (uint32_t(sb[a >> 24]) << 24 | uint32_t(sb[(b >> 16) & 255]) << 16 | uint32_t(sb[(c >> 8) & 255]) << 8 |
+                sb[d & 255]) ^
                k;
     };
     StoreBe32(out, last(s0, s1, s2, s3, rk[0]));
@@ -211,9 +211,7 @@ void AesCipher::Encrypt(const uint8_t *in, uint8_t *out, size_t length, int mode
     uint8_t block[32];
     for (size_t at = 0; at < length; at += bl) {
         switch (mode) {
-        case kEcb:
-            EncryptBlock(in + at, out + at);
-            break;
+        case kEcb: EncryptBlock(in + at, out + at); break;
         case kCbc:
             for (size_t i = 0; i < bl; ++i)
                 chain_[i] ^= in[at + i];
@@ -225,8 +223,7 @@ void AesCipher::Encrypt(const uint8_t *in, uint8_t *out, size_t length, int mode
             for (size_t i = 0; i < bl; ++i)
                 chain_[i] = out[at + i] = uint8_t(block[i] ^ in[at + i]);
             break;
-        default:
-            return;
+        default: return;
         }
     }
     SecureWipe(block, sizeof block);

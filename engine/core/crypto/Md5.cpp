@@ -48,10 +48,22 @@ void Transform(uint32_t state[4], const uint8_t block[64])
         uint32_t f;
         int k;
         switch (i >> 4) {
-        case 0: f = (b & c) | (~b & d); k = i; break;
-        case 1: f = (b & d) | (c & ~d); k = (5 * i + 1) & 15; break;
-        case 2: f = b ^ c ^ d; k = (3 * i + 5) & 15; break;
-        default: f = c ^ (b | ~d); k = (7 * i) & 15; break;
+        case 0:
+            f = (b & c) | (~b & d);
+            k = i;
+            break;
+        case 1:
+            f = (b & d) | (c & ~d);
+            k = (5 * i + 1) & 15;
+            break;
+        case 2:
+            f = b ^ c ^ d;
+            k = (3 * i + 5) & 15;
+            break;
+        default:
+            f = c ^ (b | ~d);
+            k = (7 * i) & 15;
+            break;
         }
         uint32_t t = d;
         d = c;

@@ -46,8 +46,8 @@ void Rc4Passes(const uint8_t *key, int keyLength, uint8_t *data, size_t n, bool 
 // The RC4 key of algorithm 3: MD5 of the padded owner password (or the
 // user password when the owner password is empty), hashed 50 more times
 // from revision 3 on.
-void OwnerRc4Key(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength,
-                 int revision, int keyLength, uint8_t key[16])
+void OwnerRc4Key(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength, int revision,
+                 int keyLength, uint8_t key[16])
 {
     uint8_t padded[32];
     if (ownerLength == 0)
@@ -87,10 +87,7 @@ void PadPassword(const uint8_t *password, size_t n, uint8_t out[32])
     std::memcpy(out + n, kPasswordPadding, 32 - n);
 }
 
-int32_t PermissionValue(uint32_t permissionBits)
-{
-    return int32_t((permissionBits & 0xFFFFFFFCu) | 0xFFFFF0C0u);
-}
+int32_t PermissionValue(uint32_t permissionBits) { return int32_t((permissionBits & 0xFFFFFFFCu) | 0xFFFFF0C0u); }
 
 uint32_t PermissionBitsFromFlags(int flags)
 {
@@ -105,8 +102,8 @@ uint32_t PermissionBitsFromFlags(int flags)
     return bits;
 }
 
-void ComputeOwnerValue(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength,
-                       int revision, int keyLength, uint8_t o[32])
+void ComputeOwnerValue(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength, int revision,
+                       int keyLength, uint8_t o[32])
 {
     keyLength = ClampKeyLength(keyLength);
     uint8_t key[16];
@@ -142,8 +139,8 @@ void ComputeFileKey(const uint8_t *password, size_t passwordLength, const uint8_
     SecureWipe(digest, sizeof digest);
 }
 
-void ComputeUserValue(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength,
-                      int revision, uint8_t u[32])
+void ComputeUserValue(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength, int revision,
+                      uint8_t u[32])
 {
     keyLength = ClampKeyLength(keyLength);
     if (revision < 3) {
@@ -162,8 +159,8 @@ void ComputeUserValue(const uint8_t *key, int keyLength, const uint8_t *fileId, 
     Rc4Passes(key, keyLength, u, 16, false);
 }
 
-bool UserValueMatches(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength,
-                      int revision, const uint8_t u[32])
+bool UserValueMatches(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength, int revision,
+                      const uint8_t u[32])
 {
     uint8_t expected[32];
     ComputeUserValue(key, keyLength, fileId, fileIdLength, revision, expected);
@@ -172,8 +169,8 @@ bool UserValueMatches(const uint8_t *key, int keyLength, const uint8_t *fileId, 
     return same;
 }
 
-void RecoverUserPassword(const uint8_t *owner, size_t ownerLength, const uint8_t o[32], int revision,
-                         int keyLength, uint8_t user[32], size_t *userLength)
+void RecoverUserPassword(const uint8_t *owner, size_t ownerLength, const uint8_t o[32], int revision, int keyLength,
+                         uint8_t user[32], size_t *userLength)
 {
     keyLength = ClampKeyLength(keyLength);
     uint8_t key[16];

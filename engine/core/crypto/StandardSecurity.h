@@ -35,8 +35,8 @@ uint32_t PermissionBitsFromFlags(int flags);
 // /O (algorithm 3). An empty owner password is replaced by the user
 // password, as the standard says; otherwise the empty string would open
 // the file with full rights.
-void ComputeOwnerValue(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength,
-                       int revision, int keyLength, uint8_t o[32]);
+void ComputeOwnerValue(const uint8_t *owner, size_t ownerLength, const uint8_t *user, size_t userLength, int revision,
+                       int keyLength, uint8_t o[32]);
 
 // File key from a user password (algorithm 2), keyLength bytes into key.
 // The first /ID string is hashed whole, whatever its length.
@@ -45,18 +45,18 @@ void ComputeFileKey(const uint8_t *password, size_t passwordLength, const uint8_
 
 // /U from the file key (algorithms 4 and 5). For revisions 3 and 4 only
 // bytes 0-15 are significant; bytes 16-31 are written as zeros.
-void ComputeUserValue(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength,
-                      int revision, uint8_t u[32]);
+void ComputeUserValue(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength, int revision,
+                      uint8_t u[32]);
 
 // True when u is the /U a reader expects for this key: all 32 bytes for
 // revision 2, the first 16 for later ones.
-bool UserValueMatches(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength,
-                      int revision, const uint8_t u[32]);
+bool UserValueMatches(const uint8_t *key, int keyLength, const uint8_t *fileId, size_t fileIdLength, int revision,
+                      const uint8_t u[32]);
 
 // Decrypts /O with the owner password, giving the (padded) user password;
 // *userLength is the length before the padding starts.
-void RecoverUserPassword(const uint8_t *owner, size_t ownerLength, const uint8_t o[32], int revision,
-                         int keyLength, uint8_t user[32], size_t *userLength);
+void RecoverUserPassword(const uint8_t *owner, size_t ownerLength, const uint8_t o[32], int revision, int keyLength,
+                         uint8_t user[32], size_t *userLength);
 
 // Per-object keys (algorithm 1). The RC4 key is min(keyLength + 5, 16)
 // bytes, its length returned; the AES key is always 16 bytes and also

@@ -53,8 +53,8 @@ int TargetPage(const ReaderDocument &source, const SourceValue &value)
     return source.IsPageObject(num) ? num : 0;
 }
 
-void Add(const ReaderDocument &source, ObjectWriter &compiler, SourceDestinations::Table &table,
-         std::string_view name, const SourceValue &value, CompiledValue &scratch)
+void Add(const ReaderDocument &source, ObjectWriter &compiler, SourceDestinations::Table &table, std::string_view name,
+         const SourceValue &value, CompiledValue &scratch)
 {
     const int page = TargetPage(source, value);
     // One that names no page has nothing in any output to point at; a
@@ -90,7 +90,7 @@ void ReadTree(const ReaderDocument &source, ObjectWriter &compiler, const Source
     SourceValue v;
     if (node.kind == SourceValue::kRef) {
         if (!seen.insert(node.num).second)
-            return;   // a loop
+            return;  // a loop
         v = source.Fetch(node.num, node.gen);
     } else {
         v = node;
@@ -117,8 +117,7 @@ void ReadTree(const ReaderDocument &source, ObjectWriter &compiler, const Source
 
 // The destinations of `table` whose page this output holds, by name, each
 // name once (the first of the source's entries under it).
-std::vector<const SourceDestinations::Dest *> Kept(const SourceDestinations::Table &table,
-                                                   const SourceFileEntry &entry)
+std::vector<const SourceDestinations::Dest *> Kept(const SourceDestinations::Table &table, const SourceFileEntry &entry)
 {
     std::vector<uint32_t> picked;
     std::unordered_set<int> pages;
@@ -230,10 +229,7 @@ int32_t WriteNameTree(WriterContext *ctx, ObjectWriter &w, const SourceDestinati
     }
 }
 
-std::string Reference(WriterContext *ctx, int32_t id)
-{
-    return std::to_string(ObjectNumber(ctx, id)) + " 0 R";
-}
+std::string Reference(WriterContext *ctx, int32_t id) { return std::to_string(ObjectNumber(ctx, id)) + " 0 R"; }
 
 }  // namespace
 
@@ -269,9 +265,8 @@ std::unique_ptr<SourceDestinations> ReadDestinations(const ReaderDocument &sourc
     return out;
 }
 
-CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &source,
-                                      const SourceDestinations &dests, const SourceFileEntry &entry,
-                                      ObjectWriter &w)
+CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &source, const SourceDestinations &dests,
+                                      const SourceFileEntry &entry, ObjectWriter &w)
 {
     CatalogDestinations out;
     if (dests.tree.present) {

@@ -28,24 +28,24 @@ class ReaderDocument;
 // texts in one buffer each), not as a string and a value apiece.
 struct SourceDestinations {
     struct Dest {
-        uint32_t nameAt = 0, nameLength = 0;   // the key, as stored, in `text`
-        uint32_t valueAt = 0, valueLength = 0; // its compiled value, in `text`
-        uint32_t refAt = 0, refCount = 0;      // its references, in `refs`
-        int32_t page = 0;                      // the source page object it targets
-        int32_t strings = -1;                  // its value in `withStrings` when it holds
-                                               // strings (encrypted differently per output)
+        uint32_t nameAt = 0, nameLength = 0;    // the key, as stored, in `text`
+        uint32_t valueAt = 0, valueLength = 0;  // its compiled value, in `text`
+        uint32_t refAt = 0, refCount = 0;       // its references, in `refs`
+        int32_t page = 0;                       // the source page object it targets
+        int32_t strings = -1;                   // its value in `withStrings` when it holds
+                                                // strings (encrypted differently per output)
     };
     struct Table {
-        bool present = false;                  // the source has one
-        std::vector<Dest> dests;               // in source order
+        bool present = false;     // the source has one
+        std::vector<Dest> dests;  // in source order
         std::string text;
         std::vector<CompiledValue::Ref> refs;  // `at` counted from the value's start
         std::vector<SourceValue> withStrings;
-        std::vector<std::pair<int32_t, uint32_t>> byPage;   // (page, index into dests), sorted
+        std::vector<std::pair<int32_t, uint32_t>> byPage;  // (page, index into dests), sorted
         std::string_view Name(const Dest &d) const { return std::string_view(text).substr(d.nameAt, d.nameLength); }
     };
-    Table tree;   // /Names /Dests
-    Table dict;   // catalog /Dests
+    Table tree;  // /Names /Dests
+    Table dict;  // catalog /Dests
 };
 
 // Reads the source's destinations and what page each targets. `compiler`
@@ -54,9 +54,9 @@ std::unique_ptr<SourceDestinations> ReadDestinations(const ReaderDocument &sourc
 
 // What the catalog copy writes in place of the source's entries.
 struct CatalogDestinations {
-    bool names = false;       // replace /Names: by namesId, or drop it when namesId is 0
+    bool names = false;  // replace /Names: by namesId, or drop it when namesId is 0
     int32_t namesId = 0;
-    bool dests = false;       // replace /Dests: by destsId, or drop it when destsId is 0
+    bool dests = false;  // replace /Dests: by destsId, or drop it when destsId is 0
     int32_t destsId = 0;
 };
 
@@ -64,8 +64,7 @@ struct CatalogDestinations {
 // dictionary with a name tree of the destinations whose page `entry` holds
 // among its copied pages, and a /Dests dictionary of the same kind. Nothing
 // is replaced for a source without destinations.
-CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &source,
-                                      const SourceDestinations &dests, const SourceFileEntry &entry,
-                                      ObjectWriter &w);
+CatalogDestinations WriteDestinations(WriterContext *ctx, const ReaderDocument &source, const SourceDestinations &dests,
+                                      const SourceFileEntry &entry, ObjectWriter &w);
 
 }  // namespace tolvane

@@ -16,7 +16,7 @@ namespace tolvane {
 namespace {
 
 constexpr size_t kFlushAt = 64 * 1024;
-constexpr int kMaxDepth = 300;   // SourceValue is cut at 256 already
+constexpr int kMaxDepth = 300;  // SourceValue is cut at 256 already
 
 bool IsRegularNameChar(unsigned char c)
 {
@@ -57,7 +57,7 @@ void ObjectWriter::Name(std::string_view name)
     for (unsigned char c : name) {
         if (IsRegularNameChar(c)) {
             buffer_ += char(c);
-        } else if (c) {   // a NUL can't be written in a name
+        } else if (c) {  // a NUL can't be written in a name
             buffer_ += '#';
             buffer_ += hex[c >> 4];
             buffer_ += hex[c & 15];
@@ -118,24 +118,12 @@ void ObjectWriter::Value(const SourceValue &v, int depth)
         return;
     }
     switch (v.kind) {
-    case SourceValue::kNull:
-        buffer_ += "null";
-        break;
-    case SourceValue::kBool:
-        buffer_ += v.boolean ? "true" : "false";
-        break;
-    case SourceValue::kInt:
-        buffer_ += std::to_string(v.integer);
-        break;
-    case SourceValue::kReal:
-        Number(v.real);
-        break;
-    case SourceValue::kString:
-        String(v.bytes);
-        break;
-    case SourceValue::kName:
-        Name(v.bytes);
-        break;
+    case SourceValue::kNull: buffer_ += "null"; break;
+    case SourceValue::kBool: buffer_ += v.boolean ? "true" : "false"; break;
+    case SourceValue::kInt: buffer_ += std::to_string(v.integer); break;
+    case SourceValue::kReal: Number(v.real); break;
+    case SourceValue::kString: String(v.bytes); break;
+    case SourceValue::kName: Name(v.bytes); break;
     case SourceValue::kArray:
         buffer_ += '[';
         for (size_t i = 0; i < v.items.size(); ++i) {
@@ -146,7 +134,7 @@ void ObjectWriter::Value(const SourceValue &v, int depth)
         buffer_ += ']';
         break;
     case SourceValue::kDict:
-    case SourceValue::kStream:   // a stream inside a value: only its dictionary
+    case SourceValue::kStream:  // a stream inside a value: only its dictionary
         buffer_ += "<<";
         for (const SourceEntry &e : v.entries) {
             buffer_ += ' ';
@@ -273,7 +261,7 @@ void ObjectWriter::Compiled(std::string_view text, const CompiledValue::Ref *ref
 }
 
 std::string ObjectWriter::DictionaryText(const SourceValue &dict, const std::function<bool(std::string_view)> &skip,
-                                        int32_t objectId, const Replacer &replace)
+                                         int32_t objectId, const Replacer &replace)
 {
     std::string replacement;
     Flush();

@@ -22,10 +22,10 @@ namespace tolvane {
 // be written again into other outputs, each with its own numbers.
 struct CompiledValue {
     struct Ref {
-        size_t at;   // where the reference stood in text
+        size_t at;  // where the reference stood in text
         int num, gen;
     };
-    int gen = 0;     // generation of the source object compiled
+    int gen = 0;  // generation of the source object compiled
     std::string text;
     std::vector<Ref> refs;
 };
@@ -67,7 +67,11 @@ public:
     void Flush();
     // Begins object `id` at the current offset ("id 0 obj ").
     void BeginObject(int32_t id);
-    void EndObject() { Raw(" endobj\n"); Flush(); }
+    void EndObject()
+    {
+        Raw(" endobj\n");
+        Flush();
+    }
 
 private:
     void Name(std::string_view name);
@@ -78,9 +82,9 @@ private:
     WriterContext *ctx_;
     RefMapper mapper_;
     std::string buffer_;
-    int32_t objectId_ = 0;      // object whose strings are being written
-    bool toText_ = false;       // DictionaryText: collect, don't write
-    int32_t textObjectId_ = 0;  // DictionaryText: the id the text will be written under
+    int32_t objectId_ = 0;                             // object whose strings are being written
+    bool toText_ = false;                              // DictionaryText: collect, don't write
+    int32_t textObjectId_ = 0;                         // DictionaryText: the id the text will be written under
     std::vector<CompiledValue::Ref> *refs_ = nullptr;  // Compile: where references go
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -46,10 +46,10 @@ constexpr size_t kMaxCompiledBytes = size_t(64) << 20;
 // compiled, so that each later output writes them without walking their
 // values again.
 struct CompiledObjects : ReaderDocument::CopierState {
-    std::vector<uint8_t> written;   // 1 once written into an output, by number
-    std::vector<std::unique_ptr<CompiledValue>> compiled;   // by number
+    std::vector<uint8_t> written;                          // 1 once written into an output, by number
+    std::vector<std::unique_ptr<CompiledValue>> compiled;  // by number
     size_t bytes = 0;
-    std::unique_ptr<SourceDestinations> dests;   // read by the first catalog copy
+    std::unique_ptr<SourceDestinations> dests;  // read by the first catalog copy
 };
 
 // Notes page `num` of the current source as copied into the output.
@@ -58,8 +58,7 @@ bool NoteCopiedPage(WriterContext *ctx, SourceFileEntry *e, int num)
     if (e->copiedPageCount >= e->copiedPageCapacity) {
         void *table = e->copiedPages;
         const int32_t capacity = std::max<int32_t>(16, e->copiedPageCapacity * 2);
-        if (!GrowArray(ctx, &table, sizeof(int32_t), size_t(e->copiedPageCapacity), size_t(capacity),
-                       "copied pages"))
+        if (!GrowArray(ctx, &table, sizeof(int32_t), size_t(e->copiedPageCapacity), size_t(capacity), "copied pages"))
             return false;
         e->copiedPages = static_cast<int32_t *>(table);
         e->copiedPageCapacity = capacity;
@@ -118,13 +117,13 @@ public:
             const SourceValue &v = source_.FetchCached(p.num, p.gen);
             // An object written into a second output is compiled, and
             // written from its text from then on.
-            if (inStore && v.kind != SourceValue::kStream && !IsPageTreeNode(v) &&
-                store->bytes < kMaxCompiledBytes) {
+            if (inStore && v.kind != SourceValue::kStream && !IsPageTreeNode(v) && store->bytes < kMaxCompiledBytes) {
                 if (store->written[size_t(p.num)]) {
                     auto c = std::make_unique<CompiledValue>();
                     writer_.Compile(v, c.get());
                     c->gen = p.gen;
-                    store->bytes += sizeof(CompiledValue) + c->text.size() + c->refs.size() * sizeof(CompiledValue::Ref);
+                    store->bytes +=
+                        sizeof(CompiledValue) + c->text.size() + c->refs.size() * sizeof(CompiledValue::Ref);
                     writer_.WriteCompiled(p.id, *c);
                     store->compiled[size_t(p.num)] = std::move(c);
                     continue;
@@ -151,6 +150,7 @@ private:
         int num, gen;
         int32_t id;
     };
+
 public:
     CompiledObjects *Store()
     {
@@ -184,7 +184,7 @@ bool FindInherited(const ReaderDocument &source, const SourceValue &page, const 
     int num = first->num, gen = first->gen;
     for (int depth = 0; depth < kMaxTreeDepth; ++depth) {
         if (!seen.insert(num).second)
-            return false;   // a loop
+            return false;  // a loop
         const SourceValue &node = source.FetchCached(num, gen);
         if (node.kind != SourceValue::kDict)
             return false;
@@ -298,8 +298,7 @@ int PageCopier::SelectSource(WriterContext *ctx, const ReaderDocument &source)
         return ctx->currentSourceFile;
     // A source held in memory has no name: each gets a map of its own, so
     // two of them never share object numbers.
-    const std::string name =
-        source.InMemory() ? "\x01memory:" + std::to_string(source.Serial()) : source.FileName();
+    const std::string name = source.InMemory() ? "\x01memory:" + std::to_string(source.Serial()) : source.FileName();
     const int index = RegisterSourceFile(ctx, name.c_str(), 0);
     if (index > 0)
         ctx->currentSourceFile = index;
@@ -420,8 +419,7 @@ int PageCopier::CopyCatalog(WriterContext *ctx, const ReaderDocument &source)
     CompiledObjects *store = walk.Store();
     if (!store->dests)
         store->dests = ReadDestinations(source, walk.Writer());
-    const CatalogDestinations dests =
-        WriteDestinations(ctx, source, *store->dests, *CurrentEntry(ctx), walk.Writer());
+    const CatalogDestinations dests = WriteDestinations(ctx, source, *store->dests, *CurrentEntry(ctx), walk.Writer());
     const auto reference = [ctx](int32_t id) { return std::to_string(ObjectNumber(ctx, id)) + " 0 R"; };
     const std::string text = walk.Writer().DictionaryText(
         root,
@@ -435,7 +433,7 @@ int PageCopier::CopyCatalog(WriterContext *ctx, const ReaderDocument &source)
         },
         ctx->catalog.copiedCatalogId,
         [&](std::string_view key, std::string *value) {
-            const int32_t id = key == "Names" && dests.names ? dests.namesId
+            const int32_t id = key == "Names" && dests.names   ? dests.namesId
                                : key == "Dests" && dests.dests ? dests.destsId
                                                                : 0;
             if (id > 0)

@@ -89,9 +89,8 @@ ObjectStreamCache::Decoded *ObjectStreamCache::Load(XRef *xref, int streamNum)
             int64_t previous = 0;
             for (int64_t i = 0; i < n && d.ok; ++i) {
                 int64_t number = 0, off = 0;
-                d.ok = HeaderInteger(header, &at, &number) && HeaderInteger(header, &at, &off) &&
-                       number <= INT_MAX && off >= previous && size_t(first) + size_t(off) <= d.data.size() &&
-                       (i > 0 || off == 0);
+                d.ok = HeaderInteger(header, &at, &number) && HeaderInteger(header, &at, &off) && number <= INT_MAX &&
+                       off >= previous && size_t(first) + size_t(off) <= d.data.size() && (i > 0 || off == 0);
                 if (d.ok) {
                     d.nums.push_back(int(number));
                     d.starts.push_back(size_t(first + off));

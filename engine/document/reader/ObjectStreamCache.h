@@ -36,9 +36,9 @@ public:
 private:
     struct Decoded {
         bool ok = false;
-        std::string data;              // the decoded stream
-        std::vector<int> nums;         // object number of each entry
-        std::vector<size_t> starts;    // where each entry begins in data
+        std::string data;            // the decoded stream
+        std::vector<int> nums;       // object number of each entry
+        std::vector<size_t> starts;  // where each entry begins in data
         uint64_t lastUse = 0;
     };
     Decoded *Load(XRef *xref, int streamNum);

@@ -12,7 +12,7 @@ struct Box {
 
 // What a node hands down to its kids.
 struct Attrs {
-    Box media{0, 0, 612, 792};   // the library's default: US Letter
+    Box media{0, 0, 612, 792};  // the library's default: US Letter
     Box crop;
     bool haveCrop = false;
     int rotate = 0;
@@ -138,7 +138,7 @@ bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int 
             return false;
         for (const Node &up : stack)
             if (up.num == ref.num)
-                return false;   // a loop: left to the library
+                return false;  // a loop: left to the library
         SourceValue kid = fetch(ref.num, ref.gen);
         if (kid.kind != SourceValue::kDict)
             return false;

@@ -28,8 +28,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -39,8 +39,8 @@
 
 #include "ObjectStreamCache.h"
 #include "PageTree.h"
-#include "ValueParser.h"
 #include "ReaderGlobals.h"
+#include "ValueParser.h"
 #include "crypto/SecureWipe.h"
 
 namespace tolvane {
@@ -81,7 +81,7 @@ void ReadStoredBytes(Stream *top, std::string &out)
         source = top->getBaseStream();
     if (!source)
         return;
-    source->fillString(out);   // resets the stream first
+    source->fillString(out);  // resets the stream first
     source->close();
 }
 
@@ -157,8 +157,7 @@ void Convert(const Object &o, SourceValue &out, int depth)
         out.num = o.getRefNum();
         out.gen = o.getRefGen();
         break;
-    default:
-        break;   // null, and the lexer's own kinds
+    default: break;  // null, and the lexer's own kinds
     }
 }
 
@@ -197,7 +196,7 @@ bool PageTreeNodesAreShared(const ReaderDocument &doc)
         const SourceValue *kidsEntry = node.Find("Kids");
         const SourceValue kids = kidsEntry ? doc.Resolve(*kidsEntry) : SourceValue();
         if (kids.kind != SourceValue::kArray)
-            continue;   // a page (or a node poppler will reject by itself)
+            continue;  // a page (or a node poppler will reject by itself)
         if (!inner.insert(ref).second)
             return true;
         for (const SourceValue &kid : kids.items)
@@ -218,8 +217,8 @@ ReaderDocument::~ReaderDocument()
 }
 
 std::unique_ptr<ReaderDocument> ReaderDocument::OpenFile(const char *path, const std::string *ownerPassword,
-                                                         const std::string *userPassword, int *progress,
-                                                         int openMode, int *error)
+                                                         const std::string *userPassword, int *progress, int openMode,
+                                                         int *error)
 {
     int ignored;
     if (!error)
@@ -242,8 +241,7 @@ std::unique_ptr<ReaderDocument> ReaderDocument::OpenFile(const char *path, const
             continue;
         ReaderDocument *self = doc.get();
         doc->doc_ = std::make_unique<PDFDoc>(std::make_unique<GooString>(names[i]), Password(ownerPassword),
-                                             Password(userPassword), nullptr,
-                                             [self] { self->reconstructed_ = true; });
+                                             Password(userPassword), nullptr, [self] { self->reconstructed_ = true; });
         if (doc->doc_->isOk() || doc->doc_->getErrorCode() != errOpenFile)
             break;
     }
@@ -267,7 +265,7 @@ std::unique_ptr<ReaderDocument> ReaderDocument::OpenMemory(const unsigned char *
     doc->inMemory_ = true;
     doc->memory_.assign(reinterpret_cast<const char *>(bytes), reinterpret_cast<const char *>(bytes) + size);
     if (doc->memory_.empty())
-        doc->memory_.push_back('\0');   // the reader needs a buffer; an empty file still fails
+        doc->memory_.push_back('\0');  // the reader needs a buffer; an empty file still fails
     ReaderDocument *self = doc.get();
     auto *stream = new MemStream(doc->memory_.data(), 0, Goffset(size), Object(objNull));
     doc->doc_ = std::make_unique<PDFDoc>(stream, Password(ownerPassword), Password(userPassword), nullptr,
@@ -329,8 +327,7 @@ void ReaderDocument::BuildPageTable()
     const double step = claimed * 0.125;
     double next = step;
     const SourceValue root = Fetch(RootNum(), RootGen());
-    ownPageTree_ = WalkPageTree([this](int num, int gen) { return Fetch(num, gen); }, root, claimed, size,
-                                &ownPages_);
+    ownPageTree_ = WalkPageTree([this](int num, int gen) { return Fetch(num, gen); }, root, claimed, size, &ownPages_);
     if (!ownPageTree_)
         ownPages_.clear();
     for (int i = 1; i <= claimed; ++i) {
@@ -343,7 +340,7 @@ void ReaderDocument::BuildPageTable()
         } else {
             const Ref *ref = catalog->getPageRef(i);
             if (!ref)
-                break;   // the tree holds fewer pages than it claims
+                break;  // the tree holds fewer pages than it claims
             num = ref->num;
             gen = ref->gen;
         }
@@ -542,10 +539,7 @@ int ReaderDocument::IsPageObject(int num) const
     return num >= 0 && size_t(num) < pageMarks_.size() && pageMarks_[size_t(num)] ? 1 : 0;
 }
 
-int ReaderDocument::VersionCode() const
-{
-    return doc_->getPDFMajorVersion() * 10 + doc_->getPDFMinorVersion();
-}
+int ReaderDocument::VersionCode() const { return doc_->getPDFMajorVersion() * 10 + doc_->getPDFMinorVersion(); }
 
 SourceValue ReaderDocument::Fetch(int num, int gen) const
 {

@@ -30,10 +30,10 @@ class ObjectStreamCache;
 // which no password can cure.
 enum ReaderError {
     kReaderOk = 0,
-    kReaderOpenFile = 1,    // the file cannot be opened
+    kReaderOpenFile = 1,  // the file cannot be opened
     kReaderBadCatalog = 2,
     kReaderDamaged = 3,
-    kReaderEncrypted = 4,   // encrypted, and neither password opens it
+    kReaderEncrypted = 4,              // encrypted, and neither password opens it
     kReaderUnsupportedSecurity = 100,  // a security handler we cannot read
     kReaderOther = 101,
 };
@@ -42,20 +42,20 @@ enum ReaderError {
 // reader derived from the password.
 struct SourceEncryption {
     bool encrypted = false;
-    std::string filter;             // "Standard"
-    int v = 0, r = 0;               // /V, /R
-    int lengthBits = 0;             // /Length, 40 when absent
-    int32_t p = 0;                  // /P
-    bool encryptMetadata = true;    // /EncryptMetadata
-    std::string streamMethod;       // /CF /StdCF /CFM for /V 4 and 5: "V2", "AESV2", "AESV3"
+    std::string filter;               // "Standard"
+    int v = 0, r = 0;                 // /V, /R
+    int lengthBits = 0;               // /Length, 40 when absent
+    int32_t p = 0;                    // /P
+    bool encryptMetadata = true;      // /EncryptMetadata
+    std::string streamMethod;         // /CF /StdCF /CFM for /V 4 and 5: "V2", "AESV2", "AESV3"
     std::string o, u, oe, ue, perms;  // raw bytes, never decrypted
     bool hasId = false;
-    std::string id0, id1;           // the trailer's /ID strings, exact bytes
+    std::string id0, id1;                // the trailer's /ID strings, exact bytes
     int encryptNum = 0, encryptGen = 0;  // /Encrypt reference, 0 when direct
     // What the reader derived.
-    int algorithm = 0;              // 0 RC4, 1 AES-128, 2 AES-256
+    int algorithm = 0;  // 0 RC4, 1 AES-128, 2 AES-256
     unsigned char fileKey[32] = {};
-    int keyLength = 0;              // bytes of fileKey in use
+    int keyLength = 0;  // bytes of fileKey in use
     bool ownerPasswordOk = false;
 };
 
@@ -63,8 +63,8 @@ struct SourceEncryption {
 struct SourceXRefEntry {
     enum Type { kFree = 0, kUncompressed = 1, kCompressed = 2 };
     Type type = kFree;
-    int64_t offset = 0;   // file offset, or the object stream number when compressed
-    int gen = 0;          // generation, or the index inside the object stream
+    int64_t offset = 0;  // file offset, or the object stream number when compressed
+    int gen = 0;         // generation, or the index inside the object stream
 };
 
 // The page geometry the reader computes (boxes inherited, the crop box
@@ -90,8 +90,8 @@ public:
                                                     int *error);
     // The same for bytes in memory (copied); the document has the name "".
     static std::unique_ptr<ReaderDocument> OpenMemory(const unsigned char *bytes, size_t size,
-                                                      const std::string *ownerPassword,
-                                                      const std::string *userPassword, int *error);
+                                                      const std::string *ownerPassword, const std::string *userPassword,
+                                                      int *error);
 
     const std::string &FileName() const { return fileName_; }
     bool InMemory() const { return inMemory_; }
@@ -142,7 +142,7 @@ public:
     SourceValue Info() const;
 
     // Cross-reference facts for the update writer.
-    int XRefSize() const;   // object numbers are 0..XRefSize()-1
+    int XRefSize() const;  // object numbers are 0..XRefSize()-1
     SourceXRefEntry XRefEntry(int num) const;
     // The offset after the file's last "startxref" (an update's /Prev), 0
     // when the file has none.
@@ -184,14 +184,14 @@ private:
     std::unique_ptr<PDFDoc> doc_;
     std::string fileName_;
     bool inMemory_ = false;
-    std::vector<char> memory_;   // bytes of an in-memory source (the reader reads them in place)
+    std::vector<char> memory_;  // bytes of an in-memory source (the reader reads them in place)
     int openMode_ = 0;
     uint64_t serial_ = 0;
     int *progress_ = nullptr;
-    std::vector<std::pair<int, int>> pageRefs_;   // (num, gen) of page i at i - 1
-    std::vector<uint8_t> pageMarks_;              // 1 for page objects, by object number
-    bool ownPageTree_ = false;                    // pages found by our walk of the tree
-    std::vector<PageTreePage> ownPages_;          // what it found
+    std::vector<std::pair<int, int>> pageRefs_;  // (num, gen) of page i at i - 1
+    std::vector<uint8_t> pageMarks_;             // 1 for page objects, by object number
+    bool ownPageTree_ = false;                   // pages found by our walk of the tree
+    std::vector<PageTreePage> ownPages_;         // what it found
     SourceValue trailer_;
     SourceEncryption encryption_;
     bool needsRewrite_ = false;
@@ -202,10 +202,10 @@ private:
         int gen;
         SourceValue value;
     };
-    mutable std::vector<std::unique_ptr<Cached>> cache_;   // by object number
+    mutable std::vector<std::unique_ptr<Cached>> cache_;  // by object number
     mutable size_t cacheBytes_ = 0;
-    mutable SourceValue scratch_;   // past the bound, and objects read once
-    mutable std::vector<uint8_t> seen_;   // 1 for objects read before, by number
+    mutable SourceValue scratch_;        // past the bound, and objects read once
+    mutable std::vector<uint8_t> seen_;  // 1 for objects read before, by number
     // Decoded object streams, at most this many bytes of them.
     static constexpr size_t kObjectStreamBytes = size_t(16) << 20;
     mutable std::unique_ptr<ObjectStreamCache> objectStreams_;

@@ -100,21 +100,15 @@ public:
             return false;
         const unsigned char c = s_[pos_];
         switch (c) {
-        case '/':
-            out->kind = SourceValue::kName;
-            return Name(&out->bytes);
-        case '(':
-            out->kind = SourceValue::kString;
-            return LiteralString(&out->bytes);
-        case '[':
-            return Array(out, depth);
+        case '/': out->kind = SourceValue::kName; return Name(&out->bytes);
+        case '(': out->kind = SourceValue::kString; return LiteralString(&out->bytes);
+        case '[': return Array(out, depth);
         case '<':
             if (pos_ + 1 < s_.size() && s_[pos_ + 1] == '<')
                 return Dictionary(out, depth);
             out->kind = SourceValue::kString;
             return HexString(&out->bytes);
-        default:
-            break;
+        default: break;
         }
         if (IsDigit(c) || c == '-' || c == '.')
             return NumberOrReference(out);
@@ -138,7 +132,7 @@ public:
 private:
     bool Name(std::string *out)
     {
-        ++pos_;   // the slash
+        ++pos_;  // the slash
         out->clear();
         while (pos_ < s_.size()) {
             const unsigned char c = s_[pos_];
@@ -148,7 +142,7 @@ private:
                 const int hi = pos_ + 1 < s_.size() ? HexDigit(s_[pos_ + 1]) : -1;
                 const int lo = pos_ + 2 < s_.size() ? HexDigit(s_[pos_ + 2]) : -1;
                 if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
-                    return false;   // a lone '#' or "#00": the library's own reading
+                    return false;  // a lone '#' or "#00": the library's own reading
                 out->push_back(char(hi * 16 + lo));
                 pos_ += 3;
             } else {
@@ -161,7 +155,7 @@ private:
 
     bool LiteralString(std::string *out)
     {
-        ++pos_;   // "("
+        ++pos_;  // "("
         out->clear();
         int depth = 1;
         while (pos_ < s_.size()) {
@@ -176,13 +170,14 @@ private:
                 case 't': out->push_back('\t'); break;
                 case 'b': out->push_back('\b'); break;
                 case 'f': out->push_back('\f'); break;
-                case '(': case ')': case '\\': out->push_back(char(e)); break;
+                case '(':
+                case ')':
+                case '\\': out->push_back(char(e)); break;
                 case '\r':
                     if (pos_ < s_.size() && s_[pos_] == '\n')
                         ++pos_;
                     break;
-                case '\n':
-                    break;
+                case '\n': break;
                 default:
                     if (e >= '0' && e <= '7') {
                         int v = e - '0';
@@ -190,7 +185,7 @@ private:
                             v = v * 8 + (s_[pos_++] - '0');
                         out->push_back(char(v & 0xFF));
                     } else {
-                        return false;   // an unknown escape: the library's own reading
+                        return false;  // an unknown escape: the library's own reading
                     }
                 }
             } else if (c == '(') {
@@ -201,7 +196,7 @@ private:
                     return true;
                 out->push_back(char(c));
             } else if (c == '\r') {
-                return false;   // end-of-line forms inside a string: left to the library
+                return false;  // end-of-line forms inside a string: left to the library
             } else {
                 out->push_back(char(c));
             }
@@ -211,7 +206,7 @@ private:
 
     bool HexString(std::string *out)
     {
-        ++pos_;   // "<"
+        ++pos_;  // "<"
         out->clear();
         int high = -1;
         while (pos_ < s_.size()) {
@@ -238,7 +233,7 @@ private:
 
     bool Array(SourceValue *out, int depth)
     {
-        ++pos_;   // "["
+        ++pos_;  // "["
         out->kind = SourceValue::kArray;
         while (true) {
             SkipBlanks();
@@ -256,7 +251,7 @@ private:
 
     bool Dictionary(SourceValue *out, int depth)
     {
-        pos_ += 2;   // "<<"
+        pos_ += 2;  // "<<"
         out->kind = SourceValue::kDict;
         while (true) {
             SkipBlanks();
@@ -270,7 +265,7 @@ private:
                 return false;
             }
             if (s_[pos_] != '/')
-                return false;   // a key that is not a name: the library skips its own way
+                return false;  // a key that is not a name: the library skips its own way
             out->entries.emplace_back();
             SourceEntry &e = out->entries.back();
             if (!Name(&e.key) || !Value(&e.value, depth + 1))
@@ -312,7 +307,7 @@ private:
         int digits = 0;
         while (pos_ < s_.size() && IsDigit(s_[pos_])) {
             if (++digits > 18)
-                return false;   // beyond what we mirror exactly
+                return false;  // beyond what we mirror exactly
             whole = whole * 10 + (s_[pos_++] - '0');
         }
         if (pos_ < s_.size() && s_[pos_] == '.') {
@@ -324,13 +319,13 @@ private:
                 scale *= 0.1;
             }
             if (!TokenEnds())
-                return false;   // "1.2.3", "1.-2": the library's own reading
+                return false;  // "1.2.3", "1.-2": the library's own reading
             out->kind = SourceValue::kReal;
             out->real = neg ? -xf : xf;
             return true;
         }
         if (digits == 0 || !TokenEnds())
-            return false;   // a lone "-", "12abc"
+            return false;  // a lone "-", "12abc"
         out->kind = SourceValue::kInt;
         out->integer = neg ? -whole : whole;
         return true;

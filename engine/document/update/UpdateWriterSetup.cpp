@@ -13,7 +13,7 @@ namespace tolvane {
 
 namespace {
 
-const char *const kInfoKeys[] = {"Title",   "Author",   "Subject",      "Keywords", "Creator",
+const char *const kInfoKeys[] = {"Title",    "Author",       "Subject", "Keywords", "Creator",
                                  "Producer", "CreationDate", "ModDate", "Trapped"};
 
 }  // namespace

@@ -234,8 +234,7 @@ bool ParseAfm(std::string_view text, AfmMetrics &out)
                 AfmTrackKern t;
                 float degree = 0;
                 if (FloatWord(rest, degree) && FloatWord(rest, t.minSize) && FloatWord(rest, t.minKern) &&
-                    FloatWord(rest, t.maxSize) && FloatWord(rest, t.maxKern) && degree > -1000 &&
-                    degree < 1000) {
+                    FloatWord(rest, t.maxSize) && FloatWord(rest, t.maxKern) && degree > -1000 && degree < 1000) {
                     t.degree = int(degree);
                     out.trackKerns.push_back(t);
                 }

@@ -46,10 +46,10 @@ struct AfmMetrics {
     float fontBox[4] = {0, 0, 0, 0};
     // Values a file may leave out keep the "has" flag false so that the
     // caller's defaults stay in force.
-    bool hasUnderlinePosition = false, hasUnderlineThickness = false, hasCapHeight = false,
-         hasXHeight = false, hasAscender = false, hasDescender = false;
-    float underlinePosition = 0, underlineThickness = 0, capHeight = 0, xHeight = 0, ascender = 0,
-          descender = 0, stdHW = 0, stdVW = 0;
+    bool hasUnderlinePosition = false, hasUnderlineThickness = false, hasCapHeight = false, hasXHeight = false,
+         hasAscender = false, hasDescender = false;
+    float underlinePosition = 0, underlineThickness = 0, capHeight = 0, xHeight = 0, ascender = 0, descender = 0,
+          stdHW = 0, stdVW = 0;
     std::vector<AfmCharMetric> chars;
     std::vector<AfmKernPair> kernPairs;
     std::vector<AfmTrackKern> trackKerns;

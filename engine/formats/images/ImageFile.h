@@ -18,8 +18,14 @@ namespace tolvane::images {
 // Filter codes of the data as delivered, in the order of the PDF filter
 // names: none, LZWDecode, RunLengthDecode, CCITTFaxDecode, DCTDecode,
 // FlateDecode.
-enum ImageFilter : int { kFilterNone = 0, kFilterLzw = 1, kFilterRunLength = 2, kFilterCcitt = 3,
-                         kFilterDct = 4, kFilterFlate = 5 };
+enum ImageFilter : int {
+    kFilterNone = 0,
+    kFilterLzw = 1,
+    kFilterRunLength = 2,
+    kFilterCcitt = 3,
+    kFilterDct = 4,
+    kFilterFlate = 5
+};
 
 // Colour kinds: the colour-space kind codes of the content layer.
 enum ImageColor : int { kColorGray = 0, kColorRgb = 1, kColorCmyk = 2, kColorIndexed = 6, kColorStencil = 9 };
@@ -46,15 +52,15 @@ struct ImageStrip {
 
 // What the PDF version allows, given to the readers.
 struct ImageReadOptions {
-    int versionCode = 14;        // 10..18 for PDF 1.0..1.8
-    int page = 1;                // 1-based page (TIFF) or frame (GIF)
-    bool passThrough = true;     // false: always decode
+    int versionCode = 14;     // 10..18 for PDF 1.0..1.8
+    int page = 1;             // 1-based page (TIFF) or frame (GIF)
+    bool passThrough = true;  // false: always decode
 };
 
 struct ImageFile {
     uint32_t width = 0, height = 0;
     int bitsPerComponent = 8;
-    int components = 1;          // of the colour data (1 for indexed)
+    int components = 1;  // of the colour data (1 for indexed)
     int colorKind = kColorGray;
     float resolutionX = 0, resolutionY = 0;  // pixels per inch, 0 unknown
 
@@ -71,7 +77,7 @@ struct ImageFile {
     // samples of 16 bits big-endian.
     std::vector<uint8_t> pixels;
 
-    bool invert = false;         // a /Decode that swaps 0 and 1 in every component
+    bool invert = false;           // a /Decode that swaps 0 and 1 in every component
     std::vector<uint8_t> palette;  // RGB triples of an indexed image
 
     // Colour-key mask: the sample values (gray or index; R G B; C M Y K)

@@ -25,7 +25,10 @@ struct PngChunks {
     float resolutionX = 0, resolutionY = 0;
 };
 
-uint32_t BigEndian32(const unsigned char *p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndian32(const unsigned char *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // Reads a chunk's data and CRC (the file stands at the data) and checks
 // the CRC over the type and the data.

@@ -60,10 +60,22 @@ bool PlainColour(const TiffTags &t, int &kind, int &components)
 {
     switch (t.photometric) {
     case PHOTOMETRIC_MINISBLACK:
-    case PHOTOMETRIC_MINISWHITE: kind = kColorGray; components = 1; return true;
-    case PHOTOMETRIC_RGB: kind = kColorRgb; components = 3; return t.samples >= 3;
-    case PHOTOMETRIC_PALETTE: kind = kColorIndexed; components = 1; return t.bits <= 8;
-    case PHOTOMETRIC_SEPARATED: kind = kColorCmyk; components = 4; return t.inkSet == INKSET_CMYK && t.samples >= 4;
+    case PHOTOMETRIC_MINISWHITE:
+        kind = kColorGray;
+        components = 1;
+        return true;
+    case PHOTOMETRIC_RGB:
+        kind = kColorRgb;
+        components = 3;
+        return t.samples >= 3;
+    case PHOTOMETRIC_PALETTE:
+        kind = kColorIndexed;
+        components = 1;
+        return t.bits <= 8;
+    case PHOTOMETRIC_SEPARATED:
+        kind = kColorCmyk;
+        components = 4;
+        return t.inkSet == INKSET_CMYK && t.samples >= 4;
     default: return false;
     }
 }
@@ -165,8 +177,8 @@ bool CanPassThrough(const TiffTags &t, int components, int kind)
     if (t.tiled || t.fillOrder != FILLORDER_MSB2LSB)
         return false;
     if (t.compression == COMPRESSION_CCITTFAX3 || t.compression == COMPRESSION_CCITTFAX4)
-        return t.bits == 1 && t.samples == 1 && (t.photometric == PHOTOMETRIC_MINISWHITE ||
-                                                 t.photometric == PHOTOMETRIC_MINISBLACK) &&
+        return t.bits == 1 && t.samples == 1 &&
+               (t.photometric == PHOTOMETRIC_MINISWHITE || t.photometric == PHOTOMETRIC_MINISBLACK) &&
                !(t.t4Options & GROUP3OPT_UNCOMPRESSED);
     if (t.compression == COMPRESSION_ADOBE_DEFLATE || t.compression == COMPRESSION_DEFLATE)
         return t.samples == components && (t.samples == 1 || t.planar == PLANARCONFIG_CONTIG) &&
@@ -181,7 +193,8 @@ void SetPassThroughParameters(const TiffTags &t, ImageFile &image)
         image.filter = kFilterCcitt;
         // G3 2-D lines follow a 1-D line by any count: K as large as the rows.
         std::string k = t.compression == COMPRESSION_CCITTFAX4 ? "-1"
-                        : (t.t4Options & GROUP3OPT_2DENCODING) ? std::to_string(t.height) : "0";
+                        : (t.t4Options & GROUP3OPT_2DENCODING) ? std::to_string(t.height)
+                                                               : "0";
         image.decodeParms = "/K " + k;
         if (t.compression == COMPRESSION_CCITTFAX3 && (t.t4Options & GROUP3OPT_FILLBITS))
             image.decodeParms += " /EncodedByteAlign true";

@@ -12,8 +12,9 @@ namespace {
 // a row and test once.
 class TrueTypeReader {
 public:
-    TrueTypeReader(const std::uint8_t *data, std::size_t size, ReadFailure *why)
-        : data_(data), size_(size), why_(why) {}
+    TrueTypeReader(const std::uint8_t *data, std::size_t size, ReadFailure *why) : data_(data), size_(size), why_(why)
+    {
+    }
 
     bool ok() const { return ok_; }
     std::size_t tell() const { return at_; }
@@ -77,7 +78,10 @@ public:
             out[i] = ReadU16();
     }
     // The span [offset, offset + length) lies inside the file.
-    bool Inside(std::uint64_t offset, std::uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
+    bool Inside(std::uint64_t offset, std::uint64_t length) const
+    {
+        return offset <= size_ && length <= size_ - offset;
+    }
 
 private:
     bool Have(std::size_t n)
@@ -460,8 +464,8 @@ std::uint16_t WindowsCmap::GlyphOf(std::uint32_t code) const
             return std::uint16_t((w.idDelta[i] + code) & 0xFFFF);
         // The offset counts from the segment's own idRangeOffset entry,
         // which lies segCount - i entries before the glyph array.
-        std::int64_t index = std::int64_t(w.idRangeOffset[i] / 2) + std::int64_t(code - w.startCount[i]) -
-                             std::int64_t(segCount - i);
+        std::int64_t index =
+            std::int64_t(w.idRangeOffset[i] / 2) + std::int64_t(code - w.startCount[i]) - std::int64_t(segCount - i);
         if (index < 0 || index >= std::int64_t(w.glyphIdArray.size()))
             return 0;
         std::uint16_t glyph = w.glyphIdArray[std::size_t(index)];
@@ -495,8 +499,8 @@ bool ReadTrueTypeFont(const std::uint8_t *data, std::size_t size, TrueTypeFont &
     TrueTypeReader r(data, size, why);
     if (!data || !ReadDirectory(r, font))
         return r.Fail("no directory");
-    if (!ReadCmap(r, font) || !ReadHead(r, font) || !ReadHhea(r, font) || !ReadMaxp(r, font) ||
-        !ReadHmtx(r, font) || !ReadName(r, font) || !ReadPost(r, font) || !ReadOs2(r, font) || !ReadCff(r, font))
+    if (!ReadCmap(r, font) || !ReadHead(r, font) || !ReadHhea(r, font) || !ReadMaxp(r, font) || !ReadHmtx(r, font) ||
+        !ReadName(r, font) || !ReadPost(r, font) || !ReadOs2(r, font) || !ReadCff(r, font))
         return false;
     if (!font.hasCff && (font.FindTable("glyf") < 0 || font.FindTable("loca") < 0))
         return r.Fail("no glyf or loca table");

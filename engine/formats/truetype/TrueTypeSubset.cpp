@@ -33,7 +33,9 @@ std::uint32_t ComponentSize(std::uint16_t flags)
 class Builder {
 public:
     Builder(const std::uint8_t *data, std::size_t size, const TrueTypeFont &font, ReadFailure *why)
-        : data_(data), size_(size), font_(font), why_(why) {}
+        : data_(data), size_(size), font_(font), why_(why)
+    {
+    }
 
     bool Build(const std::vector<std::uint16_t> &list, TrueTypeSubset &out);
 
@@ -209,12 +211,12 @@ bool Builder::Build(const std::vector<std::uint16_t> &list, TrueTypeSubset &out)
     } tables[12] = {{"head", {}}, {"hhea", {}}, {"maxp", {}}, {"fpgm", {}}, {"cvt ", {}}, {"prep", {}},
                     {"post", {}}, {"loca", {}}, {"hmtx", {}}, {"cmap", {}}, {"name", {}}, {"glyf", {}}};
     tables[0].bytes.assign(head, head + 54);
-    SetU32(tables[0].bytes, 8, 0);    // checkSumAdjustment: the file's sum is not kept
-    SetU16(tables[0].bytes, 50, 1);   // indexToLocFormat: long offsets
+    SetU32(tables[0].bytes, 8, 0);   // checkSumAdjustment: the file's sum is not kept
+    SetU16(tables[0].bytes, 50, 1);  // indexToLocFormat: long offsets
     tables[1].bytes.assign(hhea, hhea + 36);
-    SetU16(tables[1].bytes, 34, n);   // numberOfHMetrics
+    SetU16(tables[1].bytes, 34, n);  // numberOfHMetrics
     tables[2].bytes.assign(maxp, maxp + 32);
-    SetU16(tables[2].bytes, 4, n);    // numGlyphs
+    SetU16(tables[2].bytes, 4, n);  // numGlyphs
     if (fpgm)
         tables[3].bytes.assign(fpgm, fpgm + fpgmLength);
     if (cvt)
@@ -240,15 +242,15 @@ bool Builder::Build(const std::vector<std::uint16_t> &list, TrueTypeSubset &out)
     }
 
     std::vector<std::uint8_t> &cmap = tables[9].bytes;
-    PutU16(cmap, 0);   // version
-    PutU16(cmap, 1);   // one subtable
-    PutU16(cmap, 1);   // Macintosh
-    PutU16(cmap, 0);   // Roman
+    PutU16(cmap, 0);  // version
+    PutU16(cmap, 1);  // one subtable
+    PutU16(cmap, 1);  // Macintosh
+    PutU16(cmap, 0);  // Roman
     PutU32(cmap, 12);
     PutU16(cmap, 6);
     PutU16(cmap, 10 + 2 * n);
-    PutU16(cmap, 0);   // language
-    PutU16(cmap, 0);   // firstCode
+    PutU16(cmap, 0);  // language
+    PutU16(cmap, 0);  // firstCode
     PutU16(cmap, n);
     for (std::uint32_t i = 0; i < n; ++i)
         PutU16(cmap, i & 0xFF);

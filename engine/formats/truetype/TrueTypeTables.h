@@ -44,8 +44,8 @@ struct MaxpTable {
 };
 
 struct HmtxTable {
-    std::vector<std::uint16_t> advanceWidth;   // numberOfHMetrics entries
-    std::vector<std::int16_t> leftSideBearing; // numGlyphs entries
+    std::vector<std::uint16_t> advanceWidth;    // numberOfHMetrics entries
+    std::vector<std::int16_t> leftSideBearing;  // numGlyphs entries
 };
 
 struct NameTable {
@@ -75,7 +75,7 @@ struct Os2Table {
     std::int16_t sTypoAscender = 0, sTypoDescender = 0, sTypoLineGap = 0;
     std::uint16_t usWinAscent = 0, usWinDescent = 0;
     std::uint32_t ulCodePageRange1 = 0, ulCodePageRange2 = 0;  // version 1 and up
-    std::int16_t sxHeight = 0, sCapHeight = 0;                  // version 2 and up
+    std::int16_t sxHeight = 0, sCapHeight = 0;                 // version 2 and up
     std::uint16_t usDefaultChar = 0, usBreakChar = 0, usMaxContext = 0;
 };
 
