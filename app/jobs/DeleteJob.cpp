@@ -29,12 +29,11 @@ DeleteJob::DeleteJob(DeleteJobInputs inputs, JobSink &sink, RenameFunction renam
 
 JobOutcome DeleteJob::RunDelete()
 {
-    std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
+    JobOutcome end;
+    std::unique_ptr<PdfDocument> source = OpenPagedJobSource(in_.source, in_.password, end);
     if (!source)
-        return JobOutcome::Failed(CantOpenSourceReason());
+        return end;
     const int pageCount = source->GetPageCount();
-    if (pageCount < 1)
-        return JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
 
     // Pages to keep, one flag per page. A one-page source is copied
     // whatever the mode and boxes say.

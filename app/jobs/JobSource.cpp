@@ -18,4 +18,18 @@ std::unique_ptr<PdfDocument> OpenJobSource(const std::string &path, const std::s
     return doc;
 }
 
+std::unique_ptr<PdfDocument> OpenPagedJobSource(const std::string &path, const std::string &password, JobOutcome &end)
+{
+    std::unique_ptr<PdfDocument> doc = OpenJobSource(path, password);
+    if (!doc) {
+        end = JobOutcome::Failed(CantOpenSourceReason());
+        return nullptr;
+    }
+    if (doc->GetPageCount() < 1) {
+        end = JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
+        return nullptr;
+    }
+    return doc;
+}
+
 }  // namespace tolvane

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "JobOutcome.h"
+
 class PdfDocument;
 
 namespace tolvane {
@@ -13,5 +15,10 @@ namespace tolvane {
 // The opened source, or nullptr when it doesn't open (also with a wrong
 // remembered password).
 std::unique_ptr<PdfDocument> OpenJobSource(const std::string &path, const std::string &password);
+
+// The one source of a split or delete job, opened as above, or nullptr
+// with `end` set to how the job ends instead: failed when the source
+// doesn't open, nothing to do when it has no page to work on.
+std::unique_ptr<PdfDocument> OpenPagedJobSource(const std::string &path, const std::string &password, JobOutcome &end);
 
 }  // namespace tolvane

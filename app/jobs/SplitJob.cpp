@@ -21,13 +21,11 @@ JobOutcome SplitJob::RunSplit()
     written_.clear();
     failed_ = 0;
     firstFailure_.clear();
-    std::unique_ptr<PdfDocument> source = OpenJobSource(in_.source, in_.password);
+    JobOutcome end;
+    std::unique_ptr<PdfDocument> source = OpenPagedJobSource(in_.source, in_.password, end);
     if (!source)
-        return JobOutcome::Failed(CantOpenSourceReason());
+        return end;
     const int pageCount = source->GetPageCount();
-    // A source without pages has nothing to split into files.
-    if (pageCount < 1)
-        return JobOutcome::NothingToDo("Nothing to do: the source file has no page.");
     if (pageCount > 1 && in_.mode == kPageList && ParsePageList(in_.pageListText, pageCount, 0).empty())
         return JobOutcome::NothingToDo(IsMalformedPageList(in_.pageListText) ? BadPageListReason() : NoPageReason());
     source_ = source.get();

@@ -5,6 +5,19 @@
 
 namespace jobtest {
 
+SourceFolder::SourceFolder(int pages, const samplepdf::Info &info)
+{
+    EXPECT_TRUE(samplepdf::Write(source, pages, info));
+}
+
+std::string SourceFolder::Locked() const
+{
+    const std::string locked = dir.file("locked.pdf");
+    const testkit::CommandResult r =
+        testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", source, locked});
+    return r.exitCode == 0 ? locked : std::string();
+}
+
 std::vector<std::string> ListFolder(const std::string &folder)
 {
     std::vector<std::string> names;

@@ -1,10 +1,12 @@
-// Shared pieces of the split and delete job tests: a sink that records
-// what a job reports, and checks of a written output against its source.
+// Shared pieces of the split and delete job tests: a folder with a
+// generated source, a sink that records what a job reports, and checks of
+// a written output against its source.
 #pragma once
 
 #include "JobOutcome.h"
 
 #include "FileSizeLimit.h"
+#include "SamplePdf.h"
 #include "TestKit.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,18 @@ inline void PrintTo(JobOutcome::Kind kind, std::ostream *os)
 }  // namespace tolvane
 
 namespace jobtest {
+
+// A temporary folder holding src.pdf, a source of `pages` pages made by
+// samplepdf::Write.
+struct SourceFolder {
+    testkit::TempDir dir;
+    std::string source = dir.file("src.pdf");
+
+    explicit SourceFolder(int pages, const samplepdf::Info &info = {});
+    // locked.pdf beside it: the source encrypted (AES-128) with the user
+    // password "user" and the owner password "owner"; "" when qpdf fails.
+    std::string Locked() const;
+};
 
 class RecordingSink : public tolvane::JobSink {
 public:

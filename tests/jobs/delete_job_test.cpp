@@ -22,16 +22,13 @@ using testkit::FileSizeLimit;
 using Names = std::vector<std::string>;
 using Pages = std::vector<int>;
 
-struct DeleteFixture {
-    testkit::TempDir dir;
-    std::string source = dir.file("src.pdf");
+struct DeleteFixture : jobtest::SourceFolder {
     std::string output = dir.file("out.pdf");
     std::string original;                                 // the source's bytes before the job
     std::string reference = dir.path() + "/ref/src.pdf";  // a copy to compare renders with
 
-    explicit DeleteFixture(int pages)
+    explicit DeleteFixture(int pages) : SourceFolder(pages)
     {
-        EXPECT_TRUE(samplepdf::Write(source, pages));
         original = testkit::ReadFile(source);
         mkdir((dir.path() + "/ref").c_str(), 0700);
         EXPECT_TRUE(testkit::WriteFile(reference, original));
@@ -225,9 +222,8 @@ TEST(DeleteJob, AnOlderOutputSurvivesAFailedRun)
 TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
 {
     DeleteFixture f(3);
-    std::string locked = f.dir.file("locked.pdf");
-    ASSERT_EQ(
-        testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked}).exitCode, 0);
+    const std::string locked = f.Locked();
+    ASSERT_FALSE(locked.empty());
     RecordingSink sink;
     DeleteJobInputs in = f.Inputs(DeleteJob::kOnePage, "3");
     in.source = locked;

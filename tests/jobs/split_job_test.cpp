@@ -21,14 +21,11 @@ using testkit::FileSizeLimit;
 using Names = std::vector<std::string>;
 using Pages = std::vector<int>;
 
-struct SplitFixture {
-    testkit::TempDir dir;
-    std::string source = dir.file("src.pdf");
+struct SplitFixture : jobtest::SourceFolder {
     std::string out = dir.path() + "/out/";
 
-    explicit SplitFixture(int pages, const samplepdf::Info &info = {})
+    explicit SplitFixture(int pages, const samplepdf::Info &info = {}) : SourceFolder(pages, info)
     {
-        EXPECT_TRUE(samplepdf::Write(source, pages, info));
         EXPECT_EQ(mkdir(out.c_str(), 0700), 0);
     }
     SplitJobInputs Inputs(int mode) const
@@ -157,9 +154,8 @@ TEST(SplitJob, NothingIsWrittenForABadSourceOrPageListAndTheOutcomeSaysWhy)
 TEST(SplitJob, ProtectedSourceOpensOnlyWithTheRememberedPassword)
 {
     SplitFixture f(2);
-    std::string locked = f.dir.file("locked.pdf");
-    ASSERT_EQ(
-        testkit::Run({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--", f.source, locked}).exitCode, 0);
+    const std::string locked = f.Locked();
+    ASSERT_FALSE(locked.empty());
     SplitJobInputs in = f.Inputs(SplitJob::kSinglePages);
     in.source = locked;
     RecordingSink sink;
