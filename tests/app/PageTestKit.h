@@ -1,6 +1,7 @@
 // Shared pieces of the page and window tests: a settings file in a
-// temporary home, sample sources made by qpdf from a fixture, and helpers
-// that click controls by id and answer a modal dialog when it comes up.
+// temporary home, sample sources made by qpdf from a fixture and opened on
+// a page, and helpers that click controls by id, run a page's job to its
+// end and answer a modal dialog when it comes up.
 #pragma once
 
 #include "DialogBase.h"
@@ -59,6 +60,15 @@ inline QStringList PageTexts(const std::string &path)
     return texts;
 }
 
+// A source of `pages` pages made as src.pdf in the temporary home and
+// opened on `page`: its path, "" when it could not be made or opened.
+template <class Page>
+std::string OpenMadeSource(Page &page, const TempProfile &tp, int pages)
+{
+    const std::string src = MakeSource(tp.Path("src.pdf"), pages);
+    return !src.empty() && page.OpenSource(QString::fromStdString(src)) ? src : std::string();
+}
+
 inline QAbstractButton *Button(QWidget &w, int id) { return w.findChild<QAbstractButton *>(QString::number(id)); }
 
 inline QLineEdit *Edit(QWidget &w, int id) { return w.findChild<QLineEdit *>(QString::number(id)); }
@@ -68,6 +78,15 @@ inline void Click(QWidget &w, int id)
     QAbstractButton *b = Button(w, id);
     QVERIFY2(b, qPrintable(QStringLiteral("no button %1").arg(id)));
     b->click();
+}
+
+// Presses the page's job button `id` and waits until the job has ended;
+// false when it still runs after 30 seconds.
+template <class Page>
+bool RunJob(Page &page, int id)
+{
+    Click(page, id);
+    return QTest::qWaitFor([&page] { return !page.IsBusy(); }, 30000);
 }
 
 // Runs `answer` with the next modal dialog once it is up (inside its own

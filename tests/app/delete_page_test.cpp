@@ -49,10 +49,10 @@ private slots:
         QFETCH(QStringList, texts);
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), 5);
-        const std::string before = testkit::ReadFile(src);
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        const std::string src = OpenMadeSource(p, tp, 5);
+        QVERIFY(!src.empty());
+        const std::string before = testkit::ReadFile(src);
         QCOMPARE(p.findChild<QLabel *>(QStringLiteral("1047"))->text(), QStringLiteral("PageCount: 5"));
         Click(p, radio);
         Edit(p, 1017)->setText(page);
@@ -61,8 +61,7 @@ private slots:
         Edit(p, 1035)->setText(list);
         const std::string out = tp.Path("new/folder/result.pdf");
         Edit(p, 1029)->setText(QString::fromStdString(out));
-        Click(p, 1014);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QVERIFY(RunJob(p, 1014));
         QVERIFY(services.boxes.isEmpty());
         QCOMPARE(PageTexts(out), texts);
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
@@ -88,15 +87,14 @@ private slots:
         QFETCH(QString, warning);
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), 5);
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        const std::string src = OpenMadeSource(p, tp, 5);
+        QVERIFY(!src.empty());
         Click(p, 1004);
         Edit(p, 1017)->setText(page);
         const std::string out = tp.Path("result.pdf");
         Edit(p, 1029)->setText(QString::fromStdString(out));
-        Click(p, 1014);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QVERIFY(RunJob(p, 1014));
         QTRY_COMPARE(services.BoxTexts(), QStringList{warning});
         QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
         QCOMPARE(services.boxes[0].icon, UiServices::Icon::Warning);
@@ -107,16 +105,15 @@ private slots:
     {
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        const std::string src = OpenMadeSource(p, tp, 3);
+        QVERIFY(!src.empty());
         Click(p, 1009);
         QVERIFY(!Edit(p, 1029)->isEnabled());
         QVERIFY(!Button(p, 1031)->isEnabled());
         Click(p, 1004);
         Edit(p, 1017)->setText(QStringLiteral("2"));
-        Click(p, 1014);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QVERIFY(RunJob(p, 1014));
         QCOMPARE(PageTexts(src), (QStringList{"Page one", "In a form"}));
         QVERIFY(testkit::CheckWithQpdf(src).ok);
         // Still disabled while the box stays checked.
@@ -129,18 +126,17 @@ private slots:
     {
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
+        CDeletePage p(services, tp.profile);
+        const std::string src = OpenMadeSource(p, tp, 3);
+        QVERIFY(!src.empty());
         const std::string before = testkit::ReadFile(src);
         QVERIFY(QFile::link(QString::fromStdString(src), QString::fromStdString(tp.Path("link.pdf"))));
-        CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(src)));
         Click(p, 1004);
         Edit(p, 1017)->setText(QStringLiteral("2"));
         for (const std::string &output : {src, tp.Path("link.pdf"), tp.Path("sub/../src.pdf")}) {
             services.boxes.clear();
             Edit(p, 1029)->setText(QString::fromStdString(output));
-            Click(p, 1014);
-            QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+            QVERIFY(RunJob(p, 1014));
             QCOMPARE(
                 services.BoxTexts(),
                 QStringList{QStringLiteral("Invalid output path, please check it! e.g:\"/home/user/Pagedelete.pdf\"")});
@@ -153,16 +149,15 @@ private slots:
     {
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), 3);
-        const std::string before = testkit::ReadFile(src);
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(src)));
+        const std::string src = OpenMadeSource(p, tp, 3);
+        QVERIFY(!src.empty());
+        const std::string before = testkit::ReadFile(src);
         Click(p, 1005);
         Edit(p, 1006)->setText(QStringLiteral("1"));
         Edit(p, 1018)->setText(QStringLiteral("3"));
         Click(p, 1009);  // over the source
-        Click(p, 1014);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QVERIFY(RunJob(p, 1014));
         QCOMPARE(services.BoxTexts(),
                  QStringList{QStringLiteral("Nothing to do: a document can't lose all its pages.")});
         QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
@@ -185,7 +180,7 @@ private slots:
         TempProfile tp;
         ScriptedServices services;
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
+        QVERIFY(!OpenMadeSource(p, tp, 3).empty());
         Edit(p, 1029)->setText(path);
         Click(p, 1014);
         QCOMPARE(services.BoxTexts(), QStringList{QStringLiteral(
@@ -205,13 +200,12 @@ private slots:
         w.text = "SPLITMARK";
         QVERIFY(tp.profile.SaveWatermark(tolvane::kSplitSection, w));
         CDeletePage p(services, tp.profile);
-        QVERIFY(p.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
+        QVERIFY(!OpenMadeSource(p, tp, 3).empty());
         Click(p, 1004);
         Edit(p, 1017)->setText(QStringLiteral("1"));
         const std::string out = tp.Path("result.pdf");
         Edit(p, 1029)->setText(QString::fromStdString(out));
-        Click(p, 1014);
-        QTRY_VERIFY_WITH_TIMEOUT(!p.IsBusy(), 30000);
+        QVERIFY(RunJob(p, 1014));
         const QString text = QString::fromStdString(testkit::PdfText(out));
         QCOMPARE(text.count(QStringLiteral("DELETEMARK")), 2);
         QVERIFY(!text.contains(QStringLiteral("SPLITMARK")));

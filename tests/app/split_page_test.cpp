@@ -116,8 +116,7 @@ private slots:
         QVERIFY(services.boxes.isEmpty());
         Click(again, 1025);
         Edit(again, 1029)->setText(QString::fromStdString(tp.Path("out/")));
-        Click(again, 1037);
-        QTRY_VERIFY_WITH_TIMEOUT(!again.IsBusy(), 30000);
+        QVERIFY(RunJob(again, 1037));
         QCOMPARE(FilesIn(tp.Path("out")).size(), 4);
     }
 
@@ -184,17 +183,16 @@ private slots:
         QFETCH(QStringList, messages);
         TempProfile tp;
         ScriptedServices services;
-        const std::string src = MakeSource(tp.Path("src.pdf"), sourcePages);
         CSplitPage page(services, tp.profile);
-        QVERIFY(page.OpenSource(QString::fromStdString(src)));
+        const std::string src = OpenMadeSource(page, tp, sourcePages);
+        QVERIFY(!src.empty());
         Click(page, radio);
         Edit(page, 1036)->setText(every);
         Edit(page, 1035)->setText(list);
         // A folder that isn't there yet is made.
         const std::string out = tp.Path("split/here");
         Edit(page, 1029)->setText(QString::fromStdString(out));
-        Click(page, 1037);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(RunJob(page, 1037));
         QCOMPARE(services.BoxTexts(), messages);
         for (const ScriptedServices::Box &box : services.boxes) {
             QCOMPARE(box.caption, QStringLiteral("Velmora PDF Tolvane"));
@@ -246,8 +244,7 @@ private slots:
             QVERIFY(QFile::remove(QString::fromStdString(src)));
         Click(page, 1025);
         Edit(page, 1029)->setText(QString::fromStdString(out));
-        Click(page, 1037);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(RunJob(page, 1037));
         QCOMPARE(services.BoxTexts(), QStringList{message.arg(QString::fromStdString(out))});
         QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
         QCOMPARE(int(services.boxes[0].icon), icon);
@@ -269,7 +266,7 @@ private slots:
         TempProfile tp;
         ScriptedServices services;
         CSplitPage page(services, tp.profile);
-        QVERIFY(page.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 2))));
+        QVERIFY(!OpenMadeSource(page, tp, 2).empty());
         Edit(page, 1029)->setText(folder);
         // A second press while the message is up only asks for a stop.
         services.onMessageBox = [&](const ScriptedServices::Box &) {
@@ -311,8 +308,7 @@ private slots:
             QVERIFY2(page.GetDlgItem(id)->isEnabled(), qPrintable(QString::number(id)));
         QTRY_COMPARE(page.findChild<QProgressBar *>(QStringLiteral("1033"))->value(), 16);
 
-        Click(page, 1037);  // Stop
-        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(RunJob(page, 1037));  // Stop
         // The page being written when Stop came is finished; no other.
         QCOMPARE(FilesIn(out), QStringList{"src_0001.pdf"});
         QVERIFY(testkit::CheckWithQpdf(out + "src_0001.pdf").ok);
@@ -323,8 +319,7 @@ private slots:
 
         // The stale press is gone: the next job runs to its end.
         page.SetJobRunner(nullptr);
-        Click(page, 1037);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(RunJob(page, 1037));
         QCOMPARE(FilesIn(out).size(), 6);
     }
 
@@ -459,12 +454,11 @@ private slots:
         QVERIFY(tp.profile.SaveDocInfo(tolvane::kSplitSection, info));
 
         CSplitPage page(services, tp.profile);
-        QVERIFY(page.OpenSource(QString::fromStdString(MakeSource(tp.Path("src.pdf"), 3))));
+        QVERIFY(!OpenMadeSource(page, tp, 3).empty());
         Click(page, 1027);
         Edit(page, 1035)->setText(QStringLiteral("2"));
         Edit(page, 1029)->setText(QString::fromStdString(tp.Path("out")));
-        Click(page, 1037);
-        QTRY_VERIFY_WITH_TIMEOUT(!page.IsBusy(), 30000);
+        QVERIFY(RunJob(page, 1037));
         const std::string out = tp.Path("out/src_extract.pdf");
         const testkit::QpdfCheck check = testkit::CheckWithQpdf(out);
         QVERIFY2(check.ok, check.output.c_str());
