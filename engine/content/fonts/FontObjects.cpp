@@ -72,25 +72,33 @@ int WriteEncodingToUnicode(WriterContext *ctx, const FontCatalog &table, const F
     const EncodingVector *v = table.Slot(r.encodingSlot);
     if (!v || r.encodingSlot < 2)
         return 0;
-    std::vector<int> codes;
+    std::vector<std::pair<int, int>> codes;
     for (int code = 0; code < 256; ++code)
         if (v->unicode[size_t(code)])
-            codes.push_back(code);
+            codes.emplace_back(code, int(v->unicode[size_t(code)]));
     if (codes.empty())
         return 0;
+    return WriteToUnicodeCMap(ctx, codes, 1);
+}
+
+int WriteToUnicodeCMap(WriterContext *ctx, const std::vector<std::pair<int, int>> &codeToUnicode, int codeBytes)
+{
     int id = BeginDataStreamObject(ctx, nullptr);
     if (!id)
         return 0;
     WriteText(ctx, "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                   "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n");
+                   "1 begincodespacerange\n");
+    WriteText(ctx, codeBytes == 1 ? "<00> <FF>" : "<0000> <FFFF>");
+    WriteText(ctx, "\nendcodespacerange\n");
     // At most 100 entries per block.
-    for (size_t first = 0; first < codes.size(); first += 100) {
-        size_t n = std::min<size_t>(100, codes.size() - first);
+    for (size_t first = 0; first < codeToUnicode.size(); first += 100) {
+        size_t n = std::min<size_t>(100, codeToUnicode.size() - first);
         WriteFormat(ctx, "%d beginbfchar\n", int(n));
         for (size_t i = first; i < first + n; ++i)
-            WriteFormat(ctx, "<%02X> <%04X>\n", codes[i], int(v->unicode[size_t(codes[i])]));
+            WriteFormat(ctx, codeBytes == 1 ? "<%02X> <%04X>\n" : "<%04X> <%04X>\n", codeToUnicode[i].first,
+                        codeToUnicode[i].second);
         WriteText(ctx, "endbfchar\n");
     }
     WriteText(ctx, "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
@@ -118,6 +126,43 @@ void WriteWidthsArray(WriterContext *ctx, const FontRecord &r)
     WriteText(ctx, "] ");
 }
 
+void WriteSimpleFontDictionary(WriterContext *ctx, const FontCatalog &table, const FontRecord &r, const char *subtype,
+                               const std::string &baseFont, int toUnicodeId, int descriptorId)
+{
+    BeginObject(ctx, r.objectId);
+    WriteText(ctx, "<</Type /Font /Subtype /");
+    WriteText(ctx, subtype);
+    WriteText(ctx, " /BaseFont ");
+    WriteFontName(ctx, baseFont);
+    WriteChar(ctx, ' ');
+    WriteSimpleEncoding(ctx, table, r);
+    if (toUnicodeId) {
+        WriteText(ctx, "/ToUnicode ");
+        WriteReference(ctx, toUnicodeId);
+    }
+    if (descriptorId) {
+        WriteWidthsArray(ctx, r);
+        WriteText(ctx, "/FontDescriptor ");
+        WriteReference(ctx, descriptorId);
+    }
+    WriteText(ctx, ">> endobj ");
+}
+
+void WriteFontDescriptor(WriterContext *ctx, int id, const std::string &fontName, const FontRecord &r,
+                         const char *programKey, int programId)
+{
+    BeginObject(ctx, id);
+    WriteText(ctx, "<</Type /FontDescriptor /FontName ");
+    WriteFontName(ctx, fontName);
+    WriteChar(ctx, ' ');
+    WriteDescriptorMetrics(ctx, r);
+    if (programId) {
+        WriteFormat(ctx, "/%s ", programKey);
+        WriteReference(ctx, programId);
+    }
+    WriteText(ctx, ">> endobj ");
+}
+
 }  // namespace tolvane::fonts
 
 namespace {
@@ -137,33 +182,9 @@ void WriteSimpleFont(WriterContext *ctx, const tolvane::fonts::FontCatalog &tabl
             programId = tolvane::fonts::WriteType1Program(ctx, r.fontFile);
         descriptorId = AllocObjectId(ctx);
     }
-    BeginObject(ctx, r.objectId);
-    WriteText(ctx, "<</Type /Font /Subtype /Type1 /BaseFont ");
-    WriteFontName(ctx, r.name);
-    WriteChar(ctx, ' ');
-    WriteSimpleEncoding(ctx, table, r);
-    if (toUnicodeId) {
-        WriteText(ctx, "/ToUnicode ");
-        WriteReference(ctx, toUnicodeId);
-    }
-    if (!standard) {
-        tolvane::fonts::WriteWidthsArray(ctx, r);
-        WriteText(ctx, "/FontDescriptor ");
-        WriteReference(ctx, descriptorId);
-    }
-    WriteText(ctx, ">> endobj ");
-    if (!standard) {
-        BeginObject(ctx, descriptorId);
-        WriteText(ctx, "<</Type /FontDescriptor /FontName ");
-        WriteFontName(ctx, r.name);
-        WriteChar(ctx, ' ');
-        WriteDescriptorMetrics(ctx, r);
-        if (programId) {
-            WriteText(ctx, "/FontFile ");
-            WriteReference(ctx, programId);
-        }
-        WriteText(ctx, ">> endobj ");
-    }
+    tolvane::fonts::WriteSimpleFontDictionary(ctx, table, r, "Type1", r.name, toUnicodeId, descriptorId);
+    if (!standard)
+        tolvane::fonts::WriteFontDescriptor(ctx, descriptorId, r.name, r, "FontFile", programId);
 }
 
 // The BaseFont of a CJK font: the known names are written as they are

@@ -39,21 +39,6 @@ int WriteProgramStream(WriterContext *ctx, const std::uint8_t *bytes, std::size_
     return id;
 }
 
-void WriteDescriptor(WriterContext *ctx, int id, const std::string &fontName, const FontRecord &r, int programId,
-                     bool cff)
-{
-    BeginObject(ctx, id);
-    WriteText(ctx, "<</Type /FontDescriptor /FontName ");
-    WriteFontName(ctx, fontName);
-    WriteChar(ctx, ' ');
-    WriteDescriptorMetrics(ctx, r);
-    if (programId) {
-        WriteText(ctx, cff ? "/FontFile3 " : "/FontFile2 ");
-        WriteReference(ctx, programId);
-    }
-    WriteText(ctx, ">> endobj ");
-}
-
 // Six capital letters that name a subset, taken from what it holds, so the
 // same text gives the same file.
 std::string SubsetTag(const FontRecord &r)
@@ -98,23 +83,10 @@ bool GlyphsOfCharacters(const FontCatalog &table, const FontRecord &r, std::vect
 
 int WriteCidToUnicode(WriterContext *ctx, const FontRecord &r)
 {
-    int id = BeginDataStreamObject(ctx, nullptr);
-    if (!id)
-        return 0;
-    WriteText(ctx, "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
-    for (size_t first = 0; first < r.unicodeMap.size(); first += 100) {
-        size_t n = std::min<size_t>(100, r.unicodeMap.size() - first);
-        WriteFormat(ctx, "%d beginbfchar\n", int(n));
-        for (size_t i = first; i < first + n; ++i)
-            WriteFormat(ctx, "<%04X> <%04X>\n", int(r.unicodeMap[i].first), int(r.unicodeMap[i].second));
-        WriteText(ctx, "endbfchar\n");
-    }
-    WriteText(ctx, "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
-    EndStreamObject(ctx);
-    return id;
+    std::vector<std::pair<int, int>> codes;
+    for (const auto &pair : r.unicodeMap)
+        codes.emplace_back(int(pair.first), int(pair.second));
+    return WriteToUnicodeCMap(ctx, codes, 2);
 }
 
 }  // namespace
@@ -137,21 +109,9 @@ void WriteTrueTypeFont(WriterContext *ctx, const FontCatalog &table, const FontR
     int toUnicodeId = WriteEncodingToUnicode(ctx, table, r);
     int descriptorId = AllocObjectId(ctx);
     const std::string &baseFont = r.fontFile2.empty() ? r.name : r.fontFile2;
-    BeginObject(ctx, r.objectId);
     // A bare CFF program is a Type 1 font's compact form.
-    WriteText(ctx, cff ? "<</Type /Font /Subtype /Type1 /BaseFont " : "<</Type /Font /Subtype /TrueType /BaseFont ");
-    WriteFontName(ctx, baseFont);
-    WriteChar(ctx, ' ');
-    WriteSimpleEncoding(ctx, table, r);
-    if (toUnicodeId) {
-        WriteText(ctx, "/ToUnicode ");
-        WriteReference(ctx, toUnicodeId);
-    }
-    WriteWidthsArray(ctx, r);
-    WriteText(ctx, "/FontDescriptor ");
-    WriteReference(ctx, descriptorId);
-    WriteText(ctx, ">> endobj ");
-    WriteDescriptor(ctx, descriptorId, baseFont, r, programId, cff);
+    WriteSimpleFontDictionary(ctx, table, r, cff ? "Type1" : "TrueType", baseFont, toUnicodeId, descriptorId);
+    WriteFontDescriptor(ctx, descriptorId, baseFont, r, cff ? "FontFile3" : "FontFile2", programId);
 }
 
 void WriteEmbeddedCidFont(WriterContext *ctx, const FontCatalog &table, const FontRecord &r)
@@ -196,7 +156,7 @@ void WriteEmbeddedCidFont(WriterContext *ctx, const FontCatalog &table, const Fo
     for (size_t i = 0; i < glyphs.size(); ++i)
         WriteFormat(ctx, i ? " %d" : "%d", font.GlyphWidth(glyphs[i]));
     WriteText(ctx, "]] >> endobj ");
-    WriteDescriptor(ctx, descriptorId, baseFont, r, programId, false);
+    WriteFontDescriptor(ctx, descriptorId, baseFont, r, "FontFile2", programId);
 }
 
 }  // namespace tolvane::fonts
