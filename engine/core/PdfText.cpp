@@ -8,14 +8,6 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
-
-bool IsDelimiter(char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-           c == '%';
-}
-
 bool IsRegular(char c) { return !IsWhite(c) && !IsDelimiter(c); }
 
 bool IsNumberText(std::string_view t)

@@ -16,6 +16,17 @@
 
 namespace pdftext {
 
+// The character classes of the syntax, which every reader of object text
+// must draw alike: white space (NUL among it) and the delimiters; any
+// other byte is a regular character.
+inline bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
+
+inline bool IsDelimiter(char c)
+{
+    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
+           c == '%';
+}
+
 enum class TokenKind {
     End,
     Name,        // /Name

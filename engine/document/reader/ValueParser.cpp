@@ -1,5 +1,7 @@
 #include "ValueParser.h"
 
+#include "PdfText.h"
+
 #include <climits>
 #include <cstdint>
 
@@ -14,13 +16,8 @@ constexpr int kMaxDepth = 200;
 // treat them in its own way.
 constexpr size_t kMaxName = 127;
 
-bool IsWhite(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
-
-bool IsDelimiter(unsigned char c)
-{
-    return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' || c == '/' ||
-           c == '%';
-}
+using pdftext::IsDelimiter;
+using pdftext::IsWhite;
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
