@@ -1,5 +1,5 @@
-// What the benchmarks look for before they run: the peer tools on PATH
-// and the large real source.
+// What the benchmarks look for before they run: the peer tools on PATH,
+// the peers' scripts and the large real source.
 #pragma once
 
 #include <unistd.h>
@@ -26,6 +26,15 @@ inline bool HaveTool(const std::string &name)
             return false;
         start = end + 1;
     }
+}
+
+// The folder of the peers' scripts (mu_split.js, mu_stamp.js, ...):
+// $TOLVANE_BENCH_PEERS, else the one beside the repository (make bench
+// runs from its top).
+inline std::string PeersFolder()
+{
+    const char *env = std::getenv("TOLVANE_BENCH_PEERS");
+    return env ? env : "../shared/bench/peers";
 }
 
 // The large source: the first argument, else $TOLVANE_BENCH_PDF, else R's

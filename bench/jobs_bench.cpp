@@ -4,8 +4,9 @@
 // our ratios to the best peer.
 //
 //   jobs_bench [source.pdf] [runs] [time limit per run in seconds, 600]
-// Without a source it looks for $TOLVANE_BENCH_PDF, then for the file
-// bench/fetch-real-pdf unpacks (R's 2,415-page reference manual).
+// Without a source: $TOLVANE_BENCH_PDF, then R's 2,415-page reference
+// manual where r-doc-pdf installs it or where bench/fetch-real-pdf
+// unpacks it.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "BenchProcess.h"
 #include "DeleteJob.h"
 #include "JobSink.h"
@@ -32,6 +34,8 @@ using namespace tolvane;
 namespace {
 
 using bench::Exec;
+using bench::FindSource;
+using bench::HaveTool;
 using bench::Measure;
 
 // Seconds one contender may take before it is stopped; a split of a large
@@ -39,11 +43,6 @@ using bench::Measure;
 unsigned gTimeLimit = 600;
 
 Measure RunChild(const std::function<int()> &work) { return bench::RunChild(work, gTimeLimit); }
-
-bool HaveTool(const std::string &name)
-{
-    return RunChild([&] { return Exec({"sh", "-c", "command -v " + name}); }).ok;
-}
 
 struct Contender {
     std::string name;
@@ -96,18 +95,6 @@ void Compare(const std::string &operation, const std::vector<Contender> &contend
                     results[0].seconds / peerTime, double(results[0].peakKb) / double(peerMem));
 }
 
-std::string FindSource(int argc, char **argv)
-{
-    if (argc > 1)
-        return argv[1];
-    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
-        return env;
-    const char *cache = std::getenv("XDG_CACHE_HOME");
-    const char *home = std::getenv("HOME");
-    std::string base = cache ? std::string(cache) : std::string(home ? home : "/tmp") + "/.cache";
-    return base + "/tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf";
-}
-
 int CountPages(const std::string &path)
 {
     int pages = 0;
@@ -129,16 +116,15 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     if (argc > 3)
         gTimeLimit = static_cast<unsigned>(std::max(1, std::atoi(argv[3])));
-    if (!fs::exists(source)) {
-        std::printf("jobs bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n", source.c_str());
+    if (source.empty() || !fs::exists(source)) {
+        std::printf("jobs bench: no source PDF%s (run bench/fetch-real-pdf, or pass a path)\n",
+                    source.empty() ? "" : (" at " + source).c_str());
         return 0;
     }
     const int pages = CountPages(source);
     std::printf("jobs bench: %s, %d pages, median of %d runs\n", source.c_str(), pages, runs);
     const std::string scratch = fs::temp_directory_path().string() + "/tolvane-jobs-bench";
-    // The peers' scripts sit beside the repository (make bench runs from its top).
-    const char *peersEnv = std::getenv("TOLVANE_BENCH_PEERS");
-    const std::string peers = peersEnv ? peersEnv : "../shared/bench/peers";
+    const std::string peers = bench::PeersFolder();
     const bool qpdf = HaveTool("qpdf"), pdftk = HaveTool("pdftk"), mutool = HaveTool("mutool");
     const int n = 10;
     const std::string list = "1-100,500," + std::to_string(pages / 2) + "-" + std::to_string(pages / 2 + 99);

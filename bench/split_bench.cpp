@@ -68,9 +68,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
         return 2;
     }
-    // The peers' scripts sit beside the repository (make bench runs from its top).
-    const char *peersEnv = std::getenv("TOLVANE_BENCH_PEERS");
-    const std::string peers = peersEnv ? peersEnv : "../shared/bench/peers";
+    const std::string peers = bench::PeersFolder();
     const fs::path work = fs::temp_directory_path() / ("tolvane-split-bench-" + std::to_string(getpid()));
 
     struct Contender {

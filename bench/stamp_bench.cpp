@@ -12,7 +12,8 @@
 //   stamp_bench [source.pdf] [runs, 5]
 //
 // Input: the first argument, else $TOLVANE_BENCH_PDF, else the R reference
-// manual that bench/fetch-real-pdf unpacks. The peers' scripts are taken
+// manual where r-doc-pdf installs it or where bench/fetch-real-pdf
+// unpacks it. The peers' scripts are taken
 // from $TOLVANE_BENCH_PEERS, else ../shared/bench/peers (make bench runs
 // from the top of the repository). A peer that is not installed is
 // skipped (bench/install-peers installs them).
@@ -30,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "BenchProcess.h"
 #include "PdfDocument.h"
 #include "Settings.h"
@@ -40,44 +42,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using bench::Exec;
+using bench::HaveTool;
 using bench::Measure;
 using bench::RunChild;
-
-bool OnPath(const std::string &tool)
-{
-    const char *path = std::getenv("PATH");
-    std::string p = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t end = p.find(':', start);
-        if (end == std::string::npos)
-            end = p.size();
-        fs::path candidate = fs::path(p.substr(start, end - start)) / tool;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 bool CopyFile(const fs::path &from, const fs::path &to)
 {
     std::error_code ec;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     return !ec;
-}
-
-// The file bench/fetch-real-pdf unpacks: R's 2,415-page reference manual.
-fs::path FindInput(int argc, char **argv)
-{
-    if (argc > 1)
-        return argv[1];
-    if (const char *env = std::getenv("TOLVANE_BENCH_PDF"))
-        return env;
-    const char *cache = std::getenv("XDG_CACHE_HOME");
-    const char *home = std::getenv("HOME");
-    fs::path base = cache && *cache ? fs::path(cache) : fs::path(home ? home : "/tmp") / ".cache";
-    return base / "tolvane-bench/r-doc/usr/share/R/doc/manual/fullrefman.pdf";
 }
 
 struct Contender {
@@ -136,7 +109,7 @@ void RunRound(const std::string &label, const std::string &in, const std::string
     Measure ours, fastest;
     std::string fastestName;
     for (const Contender &c : contenders) {
-        if (!c.tool.empty() && !OnPath(c.tool)) {
+        if (!c.tool.empty() && !HaveTool(c.tool)) {
             std::printf("%-8s   skipped (not installed: bench/install-peers)\n", c.name.c_str());
             continue;
         }
@@ -183,15 +156,16 @@ int main(int argc, char **argv)
     if (!mkdtemp(pattern))
         return 1;
     const fs::path work = pattern;
-    const fs::path input = FindInput(argc, argv);
-    if (!fs::exists(input)) {
+    const std::string source = bench::FindSource(argc, argv);
+    if (source.empty() || !fs::exists(source)) {
         // Not an error: the other benchmarks of a run still go on.
-        std::printf("stamp bench: no source PDF at %s (run bench/fetch-real-pdf, or pass a path)\n", input.c_str());
+        std::printf("stamp bench: no source PDF%s (run bench/fetch-real-pdf, or pass a path)\n",
+                    source.empty() ? "" : (" at " + source).c_str());
         fs::remove_all(work);
         return 0;
     }
-    const char *peersEnv = std::getenv("TOLVANE_BENCH_PEERS");
-    const fs::path peersFolder = peersEnv ? peersEnv : "../shared/bench/peers";
+    const fs::path input = source;
+    const fs::path peersFolder = bench::PeersFolder();
     const fs::path peers = fs::exists(peersFolder / "mu_stamp.js") ? peersFolder : fs::path();
     const fs::path stamp = work / "stamp.pdf";
     if (!peers.empty())
