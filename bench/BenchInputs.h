@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,6 +56,17 @@ inline std::string FindSource(int argc, char **argv)
     for (const std::string &p : places)
         if (std::filesystem::exists(p))
             return p;
+    return "";
+}
+
+// FindSource's answer when that file is there; else "", after telling
+// on stderr how to name one.
+inline std::string RequireSource(int argc, char **argv)
+{
+    const std::string source = FindSource(argc, argv);
+    if (!source.empty() && std::filesystem::exists(source))
+        return source;
+    std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
     return "";
 }
 

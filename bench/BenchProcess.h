@@ -74,4 +74,19 @@ inline int Exec(const std::vector<std::string> &argv)
     return 127;
 }
 
+// Ours (the first of `results`) as multiples of each peer that ran to its
+// end, in time and peak memory; contenders[i].name names results[i].
+template <class Contender>
+void PrintRatios(const std::vector<Measure> &results, const std::vector<Contender> &contenders, const char *indent = "")
+{
+    const Measure &ours = results.front();
+    for (size_t i = 1; i < results.size(); ++i) {
+        const Measure &p = results[i];
+        if (!p.ok || p.seconds <= 0 || p.peakKb <= 0)
+            continue;
+        std::printf("%svs %-22s time x%.2f  memory x%.2f\n", indent, contenders[i].name.c_str(),
+                    ours.seconds / p.seconds, double(ours.peakKb) / double(p.peakKb));
+    }
+}
+
 }  // namespace bench

@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using bench::FindSource;
 using bench::HaveTool;
 
 unsigned gTimeLimit = 300;
@@ -101,14 +100,7 @@ void RunCase(const std::string &title, const std::vector<std::string> &inputs, c
                                : "  (FAILED)");
         fs::remove(out, ec);
     }
-    const bench::Measure &ours = results.front();
-    for (size_t i = 1; i < results.size(); ++i) {
-        const bench::Measure &p = results[i];
-        if (!p.ok || p.seconds <= 0 || p.peakKb <= 0)
-            continue;
-        std::printf("  vs %-22s time x%.2f  memory x%.2f\n", all[i].name.c_str(), ours.seconds / p.seconds,
-                    double(ours.peakKb) / double(p.peakKb));
-    }
+    bench::PrintRatios(results, all, "  ");
 }
 
 }  // namespace
@@ -117,11 +109,9 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && std::atoi(argv[2]) > 0)
         gTimeLimit = unsigned(std::atoi(argv[2]));
-    const std::string source = FindSource(argc, argv);
-    if (source.empty() || !fs::exists(source)) {
-        std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
+    const std::string source = bench::RequireSource(argc, argv);
+    if (source.empty())
         return 2;
-    }
     const fs::path work = fs::temp_directory_path() / ("tolvane-merge-bench-" + std::to_string(getpid()));
     fs::create_directories(work);
 

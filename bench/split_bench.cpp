@@ -32,7 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using bench::Exec;
-using bench::FindSource;
 using bench::HaveTool;
 using bench::Measure;
 
@@ -63,11 +62,9 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && std::atoi(argv[2]) > 0)
         gTimeLimit = unsigned(std::atoi(argv[2]));
-    const std::string source = FindSource(argc, argv);
-    if (source.empty() || !fs::exists(source)) {
-        std::fprintf(stderr, "no source PDF: give one, set TOLVANE_BENCH_PDF, or run bench/fetch-real-pdf\n");
+    const std::string source = bench::RequireSource(argc, argv);
+    if (source.empty())
         return 2;
-    }
     const std::string peers = bench::PeersFolder();
     const fs::path work = fs::temp_directory_path() / ("tolvane-split-bench-" + std::to_string(getpid()));
 
@@ -112,13 +109,6 @@ int main(int argc, char **argv)
         fs::remove_all(dir);
     }
     fs::remove_all(work);
-    const Measure &ours = results.front();
-    for (size_t i = 1; i < results.size(); ++i) {
-        const Measure &p = results[i];
-        if (!p.ok || p.seconds <= 0 || p.peakKb <= 0)
-            continue;
-        std::printf("vs %-22s time x%.2f  memory x%.2f\n", all[i].name.c_str(), ours.seconds / p.seconds,
-                    double(ours.peakKb) / double(p.peakKb));
-    }
-    return ours.ok ? 0 : 1;
+    bench::PrintRatios(results, all);
+    return results.front().ok ? 0 : 1;
 }
