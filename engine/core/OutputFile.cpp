@@ -113,7 +113,12 @@ FILE *OpenInPlace(const char *name)
     if (fd < 0)
         return nullptr;
     struct stat st;
-    FILE *file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) == 0 ? fdopen(fd, "w+b") : nullptr;
+    // An empty file (the usual case: a temporary just made) is not
+    // truncated: on ext4 a truncation to nothing marks the file for
+    // writing out at its close, which started disk writes for every output
+    // of a split and made the close wait on them.
+    const bool ready = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_size == 0 || ftruncate(fd, 0) == 0);
+    FILE *file = ready ? fdopen(fd, "w+b") : nullptr;
     if (!file)
         close(fd);
     return file;
