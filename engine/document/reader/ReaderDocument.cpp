@@ -24,9 +24,6 @@
 #include <XRef.h>
 #include <goo/GooString.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -37,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileBlocks.h"
 #include "ObjectStreamCache.h"
 #include "PageTree.h"
 #include "ReaderGlobals.h"
@@ -209,8 +207,6 @@ bool PageTreeNodesAreShared(const ReaderDocument &doc)
 
 ReaderDocument::~ReaderDocument()
 {
-    if (fileHandle_ >= 0)
-        ::close(fileHandle_);
     doc_.reset();
     crypto::SecureWipe(encryption_.fileKey, sizeof encryption_.fileKey);
     ReleaseReaderGlobals();
@@ -589,27 +585,26 @@ SourceValue ReaderDocument::FetchThroughLibrary(int num, int gen) const
     return out;
 }
 
+std::string_view ReaderDocument::FileBytes(int64_t offset, size_t want) const
+{
+    if (inMemory_) {
+        if (offset < 0 || uint64_t(offset) >= memory_.size())
+            return {};
+        return std::string_view(memory_.data() + offset, std::min(want, memory_.size() - size_t(offset)));
+    }
+    if (!file_)
+        file_ = std::make_unique<FileBlocks>(fileName_);
+    return file_->Read(offset, want);
+}
+
 bool ReaderDocument::ReadPlainObject(int64_t offset, int num, int gen, SourceValue *out) const
 {
     // Most objects are a few hundred bytes; a larger one is read again
     // whole, up to a bound past which the reader library takes it.
     for (size_t want : {size_t(4096), size_t(1) << 20}) {
-        std::string_view text;
-        if (inMemory_) {
-            if (uint64_t(offset) >= memory_.size())
-                return false;
-            text = std::string_view(memory_.data() + offset, std::min(want, memory_.size() - size_t(offset)));
-        } else {
-            if (fileHandle_ < 0)
-                fileHandle_ = ::open(fileName_.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fileHandle_ < 0)
-                return false;
-            readBuffer_.resize(want);
-            const ssize_t got = ::pread(fileHandle_, readBuffer_.data(), want, off_t(offset));
-            if (got <= 0)
-                return false;
-            text = std::string_view(readBuffer_.data(), size_t(got));
-        }
+        const std::string_view text = FileBytes(offset, want);
+        if (text.empty())
+            return false;
         bool truncated = false;
         if (ParseIndirectObject(text, num, gen, out, &truncated))
             return true;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ class PDFDoc;
 
 namespace tolvane {
 
+class FileBlocks;
 class ObjectStreamCache;
 
 // Error codes of a failed open, as the reader reports them, plus one of
@@ -212,8 +214,9 @@ private:
     // Objects of the file parsed by our own parser: the file, opened on
     // first use, and the bytes read of it.
     bool ReadPlainObject(int64_t offset, int num, int gen, SourceValue *out) const;
-    mutable int fileHandle_ = -1;
-    mutable std::string readBuffer_;
+    // Up to `want` bytes of the source from `offset` (fewer at its end).
+    std::string_view FileBytes(int64_t offset, size_t want) const;
+    mutable std::unique_ptr<FileBlocks> file_;  // opened on first use
 };
 
 }  // namespace tolvane
