@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PdfDocument.h"
+#include "SimplePdf.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
 #include "TextStamp.h"
@@ -100,6 +101,44 @@ TEST(PageCopy, ReferencesResolveWithTheirGeneration)
     EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("Courier"), std::string::npos) << fonts;
     EXPECT_NE(testkit::PdfText(out, 1).find("Generation one"), std::string::npos);
+}
+
+// A content stream is copied with the bytes the reader library reads for
+// it, also where its /Length is indirect or wrong (too short, or running
+// past "endstream"): the copy draws what the source draws.
+TEST(PageCopy, StreamsAreCopiedAsTheReaderReadsThem)
+{
+    testkit::TempDir dir;
+    const std::string content = "0 0 1 rg 140 190 20 20 re f 1 0 0 rg 300 400 30 10 re f";
+    const std::string exact = std::to_string(content.size());
+    struct Case {
+        const char *name;
+        std::string length;  // the /Length value
+        std::string extra;   // object 5, when the length is indirect
+    } cases[] = {
+        {"exact", exact, ""},
+        {"indirect", "5 0 R", exact},
+        {"short", "12", ""},
+        {"long", std::to_string(content.size() + 40), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> objects = {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R >>",
+            "<< /Length " + c.length + " >>\nstream\n" + content + "\nendstream",
+        };
+        if (!c.extra.empty())
+            objects.push_back(c.extra);
+        const std::string path = dir.file(std::string("length-") + c.name + ".pdf");
+        ASSERT_TRUE(testkit::WriteFile(path, testkit::AssemblePdf(objects)));
+        PdfDocument source;
+        ASSERT_EQ(source.Open(path.c_str(), nullptr, nullptr, nullptr, 0), 1);
+        const std::string out = dir.file(std::string("copy-") + c.name + ".pdf");
+        ASSERT_TRUE(WriteOutput(source, {1}, out));
+        EXPECT_EQ(testkit::CompareRenders(path, 1, out, 1, 40), "");
+    }
 }
 
 // Named destinations as poppler lists them: name -> page number.

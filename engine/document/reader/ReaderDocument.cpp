@@ -570,8 +570,28 @@ SourceValue ReaderDocument::Fetch(int num, int gen) const
         ReadPlainObject(int64_t(e->offset), num, gen, &out))
         return out;
     Object o = xref->fetch(num, gen);
+    if (o.isStream() && !encryption_.encrypted && ReadStreamFromFile(o.getStream(), &out))
+        return out;
     Convert(o, out, 0);
     return out;
+}
+
+bool ReaderDocument::ReadStreamFromFile(Stream *stream, SourceValue *out) const
+{
+    // The library has found where the stored bytes lie and how many there
+    // are (mending a wrong /Length as it does); they are read here in one
+    // piece, where the library reads them 256 bytes a call.
+    BaseStream *base = stream->getBaseStream();
+    if (inMemory_ || !base || base->getKind() != strFile || base->getStart() < 0 || base->getLength() < 0)
+        return false;
+    const std::string_view bytes = FileBytes(int64_t(base->getStart()), size_t(base->getLength()));
+    if (bytes.empty() && base->getLength() > 0)
+        return false;
+    *out = SourceValue();
+    out->kind = SourceValue::kStream;
+    ConvertDictEntries(stream->getDict(), *out, 0);
+    out->bytes.assign(bytes);
+    return true;
 }
 
 SourceValue ReaderDocument::FetchThroughLibrary(int num, int gen) const

@@ -21,6 +21,7 @@
 #include "SourceValue.h"
 
 class PDFDoc;
+class Stream;
 
 namespace tolvane {
 
@@ -214,6 +215,9 @@ private:
     // Objects of the file parsed by our own parser: the file, opened on
     // first use, and the bytes read of it.
     bool ReadPlainObject(int64_t offset, int num, int gen, SourceValue *out) const;
+    // A stream of the file, not encrypted, with its stored bytes read by
+    // us; false when it is not such a stream.
+    bool ReadStreamFromFile(Stream *stream, SourceValue *out) const;
     // Up to `want` bytes of the source from `offset` (fewer at its end).
     std::string_view FileBytes(int64_t offset, size_t want) const;
     mutable std::unique_ptr<FileBlocks> file_;  // opened on first use
