@@ -182,6 +182,11 @@ int OpenOutputFile(WriterContext *ctx, const char *name, bool inPlace)
     ctx->readFn = FileRead;
     ctx->seekFn = FileSeek;
     ctx->tellFn = FileTell;
+    // A file takes the buffer's bytes whenever it is full, so memory stays
+    // flat however large the document grows (a source rewritten without
+    // ten of its pages held all of its 8 MB until the close); the bytes
+    // written are the same.
+    ctx->outputFlags |= 0x10;
     WriteHeader(ctx);
     return 1;
 }
