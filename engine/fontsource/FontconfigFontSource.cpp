@@ -36,9 +36,11 @@ bool CarriesName(FcPattern *font, const char *object, const std::string &name)
 
 class FontconfigSource : public InstalledFontSource {
 public:
-    FontconfigSource() : config_(FcInitLoadConfigAndFonts()) {}
+    FontconfigSource() = default;
     ~FontconfigSource() override
     {
+        if (!loaded_)
+            return;
         if (config_)
             FcConfigDestroy(config_);
         FcFini();
@@ -62,7 +64,16 @@ private:
         // fontconfig's configuration is process-wide; one lookup at a time.
         static std::mutex lock;
         std::lock_guard<std::mutex> guard(lock);
-        if (request.face.empty() || !config_)
+        if (request.face.empty())
+            return {};
+        // Loading the configuration reads every file of the font folders'
+        // caches: a tenth of a merge's time, when no font of the desktop
+        // is ever asked for.
+        if (!loaded_) {
+            config_ = FcInitLoadConfigAndFonts();
+            loaded_ = true;
+        }
+        if (!config_)
             return {};
         FcPattern *pattern = FcPatternCreate();
         if (!pattern)
@@ -87,7 +98,8 @@ private:
         return path;
     }
 
-    FcConfig *config_;
+    mutable FcConfig *config_ = nullptr;
+    mutable bool loaded_ = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HexText.h"
+#include "SimplePdf.h"
 #include "SourceVariants.h"
 #include "TestKit.h"
 #include "reader/ReaderDocument.h"
@@ -314,6 +315,20 @@ std::string OddSyntaxSource()
         "% a comment\n[1 % another\n 2]",
         "[1 0 R 2 0 R 1 2 3 4 5 R]",
         "<< /Dup 1 /Dup 2 >>",
+        "5",
+        // Streams: the line after "stream" ends in CR LF, a lone CR or
+        // after blanks; "endstream" after a comment or at once; and the
+        // lengths the library mends (too short, too long, indirect, or
+        // followed by another word).
+        "<< /Length 5 >>\nstream\r\nhello\r\nendstream",
+        "<< /Length 5 >>\nstream\rhello\nendstream",
+        "<< /Length 5 /Filter /FlateDecode >>stream   \nhello\nendstream",
+        "<< /Length 5 >>\nstream\nhello % note\nendstream",
+        "<< /Length 5 >>\nstream\nhelloendstream",
+        "<< /Length 3 >>\nstream\nhello\nendstream",
+        "<< /Length 50 >>\nstream\nhello\nendstream",
+        "<< /Length 12 0 R >>\nstream\nhello\nendstream",
+        "<< /Length 5 >>\nstream\nhello\nendstreams",
     };
     std::string out = "%PDF-1.4\n";
     std::vector<size_t> offsets;
@@ -335,6 +350,55 @@ std::string OddSyntaxSource()
     out += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
     return out;
+}
+
+// Page trees whose inner nodes are shared (by two parents, by a loop,
+// also past the pages the top node claims) are refused, since the
+// library's page cache would walk them for hours; a page listed twice is
+// no such tree.
+TEST(ReaderDocument, PageTreesWithSharedInnerNodes)
+{
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
+    const struct {
+        const char *name;
+        std::vector<std::string> objects;
+        int pages;  // -1: refused
+    } cases[] = {
+        {"inner node under two parents",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>", page},
+         -1},
+        {"shared past the claimed pages",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R 3 0 R 3 0 R] /Count 1 >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>", page},
+         -1},
+        {"a loop to the top node",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R 3 0 R] /Count 2 >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>", page},
+         -1},
+        {"a page listed twice",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>", page},
+         2},
+        {"a sound tree",
+         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+          "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>", page, page},
+         2},
+    };
+    testkit::TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("tree.pdf");
+        ASSERT_TRUE(testkit::WriteFile(path, testkit::AssemblePdf(c.objects)));
+        int error = -1;
+        auto doc = OpenPath(path, nullptr, nullptr, &error);
+        if (c.pages < 0) {
+            EXPECT_FALSE(doc);
+            EXPECT_EQ(error, tolvane::kReaderBadCatalog);
+        } else {
+            ASSERT_TRUE(doc);
+            EXPECT_EQ(doc->PageCount(), c.pages);
+        }
+    }
 }
 
 // Sources to hold our readings against the library's: a file of odd

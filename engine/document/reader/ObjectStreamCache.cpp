@@ -4,6 +4,7 @@
 #include <Parser.h>
 #include <Stream.h>
 #include <XRef.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -64,38 +65,42 @@ ObjectStreamCache::Decoded *ObjectStreamCache::Load(XRef *xref, int streamNum)
     }
     Decoded d;
     d.lastUse = ++clock_;
-    Object stream = xref->fetch(streamNum, 0);
     int64_t n = 0, first = 0;
-    if (stream.isStream() && IntValue(stream.streamGetDict()->lookup("N"), &n) &&
-        IntValue(stream.streamGetDict()->lookup("First"), &first) && n > 0 && n <= kMaxObjects && first >= 0) {
-        Stream *s = stream.getStream();
-        s->reset();
-        unsigned char buffer[16384];
-        int got = 0;
-        bool tooLarge = false;
-        while ((got = s->doGetChars(int(sizeof buffer), buffer)) > 0) {
-            if (d.data.size() + size_t(got) > kMaxStreamBytes) {
-                tooLarge = true;
-                break;
-            }
-            d.data.append(reinterpret_cast<const char *>(buffer), size_t(got));
-        }
-        s->close();
-        if (!tooLarge && size_t(first) <= d.data.size()) {
-            // The header: pairs of object number and offset from /First.
-            const std::string_view header(d.data.data(), size_t(first));
-            size_t at = 0;
-            d.ok = true;
-            int64_t previous = 0;
-            for (int64_t i = 0; i < n && d.ok; ++i) {
-                int64_t number = 0, off = 0;
-                d.ok = HeaderInteger(header, &at, &number) && HeaderInteger(header, &at, &off) && number <= INT_MAX &&
-                       off >= previous && size_t(first) + size_t(off) <= d.data.size() && (i > 0 || off == 0);
-                if (d.ok) {
-                    d.nums.push_back(int(number));
-                    d.starts.push_back(size_t(first + off));
-                    previous = off;
+    bool decoded = Inflate(streamNum, &d.data, &n, &first) && n > 0 && n <= kMaxObjects && first >= 0;
+    if (!decoded) {
+        d.data.clear();
+        Object stream = xref->fetch(streamNum, 0);
+        if (stream.isStream() && IntValue(stream.streamGetDict()->lookup("N"), &n) &&
+            IntValue(stream.streamGetDict()->lookup("First"), &first) && n > 0 && n <= kMaxObjects && first >= 0) {
+            Stream *s = stream.getStream();
+            s->reset();
+            unsigned char buffer[16384];
+            int got = 0;
+            decoded = true;
+            while ((got = s->doGetChars(int(sizeof buffer), buffer)) > 0) {
+                if (d.data.size() + size_t(got) > kMaxStreamBytes) {
+                    decoded = false;
+                    break;
                 }
+                d.data.append(reinterpret_cast<const char *>(buffer), size_t(got));
+            }
+            s->close();
+        }
+    }
+    if (decoded && size_t(first) <= d.data.size()) {
+        // The header: pairs of object number and offset from /First.
+        const std::string_view header(d.data.data(), size_t(first));
+        size_t at = 0;
+        d.ok = true;
+        int64_t previous = 0;
+        for (int64_t i = 0; i < n && d.ok; ++i) {
+            int64_t number = 0, off = 0;
+            d.ok = HeaderInteger(header, &at, &number) && HeaderInteger(header, &at, &off) && number <= INT_MAX &&
+                   off >= previous && size_t(first) + size_t(off) <= d.data.size() && (i > 0 || off == 0);
+            if (d.ok) {
+                d.nums.push_back(int(number));
+                d.starts.push_back(size_t(first + off));
+                previous = off;
             }
         }
     }
@@ -112,6 +117,55 @@ ObjectStreamCache::Decoded *ObjectStreamCache::Load(XRef *xref, int streamNum)
         // Trim keeps the stream just used.
     }
     return result;
+}
+
+bool ObjectStreamCache::Inflate(int streamNum, std::string *data, int64_t *n, int64_t *first) const
+{
+    // The library's own Flate decoder took a fifth of a merge of small
+    // files. zlib gives the same bytes for every stream it decodes to its
+    // end with a sound checksum; anything else (other filters, parameters,
+    // damaged data) goes the library's way, which decides what it holds.
+    if (!stored_)
+        return false;
+    const SourceValue stream = stored_(streamNum);
+    if (stream.kind != SourceValue::kStream)
+        return false;
+    const SourceValue *count = stream.Find("N"), *start = stream.Find("First"), *filter = stream.Find("Filter");
+    if (!count || count->kind != SourceValue::kInt || !start || start->kind != SourceValue::kInt || !filter)
+        return false;
+    const bool flate =
+        filter->IsName("FlateDecode") ||
+        (filter->kind == SourceValue::kArray && filter->items.size() == 1 && filter->items[0].IsName("FlateDecode"));
+    if (!flate || stream.Find("DecodeParms") || stream.Find("DP"))
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(stream.bytes.data()));
+    z.avail_in = uInt(std::min<size_t>(stream.bytes.size(), UINT_MAX));
+    data->clear();
+    char buffer[65536];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef *>(buffer);
+        z.avail_out = sizeof buffer;
+        result = inflate(&z, Z_NO_FLUSH);
+        const size_t got = sizeof buffer - z.avail_out;
+        if (data->size() + got > kMaxStreamBytes) {
+            result = Z_MEM_ERROR;
+            break;
+        }
+        data->append(buffer, got);
+    }
+    inflateEnd(&z);
+    // Z_BUF_ERROR: the data ended before the compressed stream did.
+    if (result != Z_STREAM_END) {
+        data->clear();
+        return false;
+    }
+    *n = count->integer;
+    *first = start->integer;
+    return true;
 }
 
 void ObjectStreamCache::Trim()

@@ -11,10 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "SourceValue.h"
 
 class Object;
 class XRef;
@@ -23,7 +26,14 @@ namespace tolvane {
 
 class ObjectStreamCache {
 public:
-    explicit ObjectStreamCache(size_t byteBound) : bound_(byteBound) {}
+    // Reads a stream object as stored (its dictionary and still-encoded
+    // bytes), or gives kNull.
+    using StoredStream = std::function<SourceValue(int num)>;
+
+    explicit ObjectStreamCache(size_t byteBound, StoredStream stored = nullptr)
+        : bound_(byteBound), stored_(std::move(stored))
+    {
+    }
 
     // Object `num`, stored as entry `index` of object stream `streamNum`.
     // False when the stream can't be read this way (damaged, or an
@@ -42,9 +52,13 @@ private:
         uint64_t lastUse = 0;
     };
     Decoded *Load(XRef *xref, int streamNum);
+    // The decoded bytes and /N and /First of a stream that is only
+    // Flate-compressed, decoded here; false leaves it to the library.
+    bool Inflate(int streamNum, std::string *data, int64_t *n, int64_t *first) const;
     void Trim();
 
     size_t bound_;
+    StoredStream stored_;
     size_t bytes_ = 0;
     uint64_t clock_ = 0;
     std::unordered_map<int, Decoded> streams_;

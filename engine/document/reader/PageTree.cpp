@@ -1,5 +1,6 @@
 #include "PageTree.h"
 
+#include <set>
 #include <utility>
 
 namespace tolvane {
@@ -96,8 +97,12 @@ bool AcceptedEntry(const SourceValue &page, const char *key)
 }  // namespace
 
 bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int objects,
-                  std::vector<PageTreePage> *pages)
+                  std::vector<PageTreePage> *pages, PageTreeShape *shape)
 {
+    PageTreeShape ignored;
+    if (!shape)
+        shape = &ignored;
+    *shape = PageTreeShape::kUnknown;
     pages->clear();
     if (claimed <= 0)
         return true;
@@ -111,6 +116,12 @@ bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int 
         size_t next = 0;
     };
     std::vector<Node> stack;
+    // The inner nodes reached, so that a node under two parents is known
+    // without a second walk; a page that holds /Kids too leaves the shape
+    // unknown (a walk that descends wherever /Kids is an array would go
+    // below it).
+    std::set<std::pair<int, int>> inner{{pagesRef->num, pagesRef->gen}};
+    bool pageWithKids = false;
     {
         SourceValue top = fetch(pagesRef->num, pagesRef->gen);
         if (top.kind != SourceValue::kDict)
@@ -148,6 +159,7 @@ bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int 
         if (!ReadAttrs(fetch, kid, &attrs))
             return false;
         if (isPage) {
+            pageWithKids = pageWithKids || kid.Find("Kids");
             if (!AcceptedEntry(kid, "Contents") || !AcceptedEntry(kid, "Annots"))
                 return false;
             // A crop box larger than the media box is cut by a rule we
@@ -171,6 +183,10 @@ bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int 
             pages->push_back(p);
             ++node.next;
         } else {
+            if (!inner.insert({ref.num, ref.gen}).second) {
+                *shape = PageTreeShape::kShared;
+                return false;
+            }
             Node n;
             n.num = ref.num;
             n.attrs = attrs;
@@ -178,6 +194,14 @@ bool WalkPageTree(const Fetch &fetch, const SourceValue &root, int claimed, int 
             stack.push_back(std::move(n));
         }
     }
+    // Stopped at the claimed count: the tree is whole only when no kid is
+    // left below any node still open (the top one's current kid is done,
+    // the others' current kids are being walked).
+    bool rest = false;
+    for (size_t i = 0; i < stack.size(); ++i)
+        rest = rest || stack[i].next + (i + 1 < stack.size() ? 1 : 0) < stack[i].kids.items.size();
+    if (!rest && !pageWithKids)
+        *shape = PageTreeShape::kTree;
     return true;
 }
 

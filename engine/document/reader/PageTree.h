@@ -25,12 +25,19 @@ struct PageTreePage {
     int rotate = 0;
 };
 
+// What a walk learnt of the tree's shape besides its pages.
+enum class PageTreeShape {
+    kUnknown,  // the walk did not reach every node, or left the tree to the library
+    kTree,     // every node reached, no inner node (one with a /Kids array) twice
+    kShared,   // an inner node reached a second time: the walk stopped there
+};
+
 // Walks the tree of the catalog `root` (fetched), up to `claimed` pages
 // (the library's page count). `fetch` reads an object by number and
 // generation; `objects` is the cross-reference size. True when the walk
 // could be made; false when a part of the tree is of a shape these rules
-// don't cover, and the caller asks the library itself.
+// don't cover (or is shared), and the caller asks the library itself.
 bool WalkPageTree(const std::function<SourceValue(int num, int gen)> &fetch, const SourceValue &root, int claimed,
-                  int objects, std::vector<PageTreePage> *pages);
+                  int objects, std::vector<PageTreePage> *pages, PageTreeShape *shape = nullptr);
 
 }  // namespace tolvane

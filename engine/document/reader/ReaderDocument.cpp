@@ -304,26 +304,44 @@ std::unique_ptr<ReaderDocument> ReaderDocument::Finish(std::unique_ptr<ReaderDoc
     Convert(*pdf->getXRef()->getTrailerDict(), doc->trailer_, 1);
     doc->ReadXRefFacts();
     doc->ReadEncryption();
-    if (PageTreeNodesAreShared(*doc)) {
+    if (!doc->BuildPageTable()) {
         *error = kReaderBadCatalog;
         return nullptr;
     }
-    doc->BuildPageTable();
     *error = kReaderOk;
     return doc;
 }
 
-void ReaderDocument::BuildPageTable()
+int ReaderDocument::ClaimedPageCount(const SourceValue &root) const
+{
+    // The library's count is the /Count of the tree's top node. Asked for
+    // it, the library parses the whole object stream that holds the node
+    // once more; a plain count within the table is read here instead.
+    const SourceValue *entry = root.kind == SourceValue::kDict ? root.Find("Pages") : nullptr;
+    const SourceValue top = entry ? Resolve(*entry) : SourceValue();
+    const SourceValue *count = top.kind == SourceValue::kDict ? top.Find("Count") : nullptr;
+    if (count && count->kind == SourceValue::kInt && count->integer > 0 && count->integer <= XRefSize())
+        return int(count->integer);
+    return doc_->getCatalog()->getNumPages();
+}
+
+bool ReaderDocument::BuildPageTable()
 {
     Catalog *catalog = doc_->getCatalog();
-    const int claimed = catalog->getNumPages();
+    const SourceValue root = Fetch(RootNum(), RootGen());
+    const int claimed = ClaimedPageCount(root);
     const int size = XRefSize();
     if (openMode_ != 1)
         pageMarks_.assign(size_t(std::max(size, 0)) + 1, 0);
     const double step = claimed * 0.125;
     double next = step;
-    const SourceValue root = Fetch(RootNum(), RootGen());
-    ownPageTree_ = WalkPageTree([this](int num, int gen) { return Fetch(num, gen); }, root, claimed, size, &ownPages_);
+    PageTreeShape shape = PageTreeShape::kUnknown;
+    ownPageTree_ =
+        WalkPageTree([this](int num, int gen) { return Fetch(num, gen); }, root, claimed, size, &ownPages_, &shape);
+    // The library must never walk a tree with shared inner nodes; a walk
+    // of ours that saw the whole tree has answered that already.
+    if (shape == PageTreeShape::kShared || (shape == PageTreeShape::kUnknown && PageTreeNodesAreShared(*this)))
+        return false;
     if (!ownPageTree_)
         ownPages_.clear();
     for (int i = 1; i <= claimed; ++i) {
@@ -348,6 +366,7 @@ void ReaderDocument::BuildPageTable()
             next += step;
         }
     }
+    return true;
 }
 
 void ReaderDocument::ReadXRefFacts()
@@ -551,7 +570,8 @@ SourceValue ReaderDocument::Fetch(int num, int gen) const
         const ::XRefEntry *holder = xref->getEntry(streamNum, false);
         if (holder && holder->type == xrefEntryUncompressed) {
             if (!objectStreams_)
-                objectStreams_ = std::make_unique<ObjectStreamCache>(kObjectStreamBytes);
+                objectStreams_ = std::make_unique<ObjectStreamCache>(kObjectStreamBytes,
+                                                                     [this](int stream) { return Fetch(stream, 0); });
             std::string_view text;
             if (objectStreams_->Entry(xref, streamNum, index, num, &text)) {
                 if (ParseValue(text, &out))
@@ -628,10 +648,35 @@ bool ReaderDocument::ReadPlainObject(int64_t offset, int num, int gen, SourceVal
         bool truncated = false;
         if (ParseIndirectObject(text, num, gen, out, &truncated))
             return true;
-        if (!truncated || text.size() < want)
+        // A stream: ours when its data ends where its /Length says. In a
+        // rebuilt cross-reference the library measures streams itself.
+        size_t dataStart = 0;
+        bool streamTruncated = false;
+        if (!reconstructed_ && ParseStreamObjectStart(text, num, gen, out, &dataStart, &streamTruncated))
+            return ReadStreamData(offset + int64_t(dataStart), out);
+        if (!(truncated || streamTruncated) || text.size() < want)
             return false;
     }
     return false;
+}
+
+bool ReaderDocument::ReadStreamData(int64_t offset, SourceValue *stream) const
+{
+    // A direct length only: an indirect one is read by the library, which
+    // guards against the length that refers to its own stream.
+    const SourceValue *length = stream->Find("Length");
+    if (!length || length->kind != SourceValue::kInt || length->integer < 0 || length->integer > (int64_t(1) << 40))
+        return false;
+    const size_t n = size_t(length->integer);
+    // The data and what follows it, where "endstream" must be, as the
+    // library checks; anything else (a wrong length, a damaged file) is
+    // the library's to mend.
+    constexpr size_t kTail = 64;
+    const std::string_view bytes = FileBytes(offset, n + kTail);
+    if (bytes.size() < n || !BeginsWithEndstream(bytes.substr(n)))
+        return false;
+    stream->bytes.assign(bytes.substr(0, n));
+    return true;
 }
 
 namespace {

@@ -180,7 +180,9 @@ public:
 private:
     ReaderDocument() = default;
     static std::unique_ptr<ReaderDocument> Finish(std::unique_ptr<ReaderDocument> doc, int *error);
-    void BuildPageTable();
+    // The page list; false for a tree with shared inner nodes.
+    bool BuildPageTable();
+    int ClaimedPageCount(const SourceValue &root) const;
     void ReadEncryption();
     void ReadXRefFacts();
 
@@ -218,6 +220,9 @@ private:
     // A stream of the file, not encrypted, with its stored bytes read by
     // us; false when it is not such a stream.
     bool ReadStreamFromFile(Stream *stream, SourceValue *out) const;
+    // The stored bytes of a stream parsed by our parser, its data at
+    // `offset` in the file.
+    bool ReadStreamData(int64_t offset, SourceValue *stream) const;
     // Up to `want` bytes of the source from `offset` (fewer at its end).
     std::string_view FileBytes(int64_t offset, size_t want) const;
     mutable std::unique_ptr<FileBlocks> file_;  // opened on first use

@@ -53,6 +53,7 @@ public:
 
     bool AtEnd() const { return pos_ >= s_.size(); }
     size_t Pos() const { return pos_; }
+    std::string_view Rest() const { return s_.substr(pos_); }
 
     // True when the token that ends at pos_ is followed by a delimiter,
     // a blank or the end: "12abc" is not a number to us.
@@ -332,7 +333,8 @@ private:
     size_t pos_ = 0;
 };
 
-bool ParseObject(Parser &p, int num, int gen, SourceValue *out)
+// "N G obj" naming `num` and `gen`, and the value after it.
+bool ParseObjectStart(Parser &p, int num, int gen, SourceValue *out)
 {
     p.SkipBlanks();
     int n = 0, g = 0;
@@ -345,12 +347,55 @@ bool ParseObject(Parser &p, int num, int gen, SourceValue *out)
     if (!p.Keyword("obj") || !p.Value(out, 0))
         return false;
     p.SkipBlanks();
-    // Only "endobj" may follow: "stream" (or anything else) is left to the
-    // library.
-    return p.Keyword("endobj");
+    return true;
+}
+
+bool ParseObject(Parser &p, int num, int gen, SourceValue *out)
+{
+    // Only "endobj" may follow: a stream is read by ParseStreamStart.
+    return ParseObjectStart(p, num, gen, out) && p.Keyword("endobj");
+}
+
+bool ParseStreamStart(Parser &p, int num, int gen, SourceValue *out, size_t *dataStart, bool *truncated)
+{
+    if (!ParseObjectStart(p, num, gen, out) || out->kind != SourceValue::kDict || !p.Keyword("stream"))
+        return false;
+    // The data begins after the end of the line that holds "stream",
+    // whatever else that line holds: CR LF, LF or a lone CR.
+    const std::string_view rest = p.Rest();
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '\n' || (rest[i] == '\r' && i + 1 < rest.size())) {
+            const size_t skip = rest[i] == '\r' && rest[i + 1] == '\n' ? 2 : 1;
+            *dataStart = p.Pos() + i + skip;
+            out->kind = SourceValue::kStream;
+            return true;
+        }
+    }
+    *truncated = true;
+    return false;
 }
 
 }  // namespace
+
+bool ParseStreamObjectStart(std::string_view text, int num, int gen, SourceValue *out, size_t *dataStart,
+                            bool *truncated)
+{
+    *out = SourceValue();
+    Parser p(text);
+    *truncated = false;
+    if (ParseStreamStart(p, num, gen, out, dataStart, truncated))
+        return true;
+    *truncated = *truncated || p.AtEnd();
+    return false;
+}
+
+bool BeginsWithEndstream(std::string_view text)
+{
+    Parser p(text);
+    p.SkipBlanks();
+    // The keyword must be seen to end: "endstreamX" is another token.
+    return p.Pos() + 9 < text.size() && p.Keyword("endstream");
+}
 
 bool ParseValue(std::string_view text, SourceValue *out)
 {

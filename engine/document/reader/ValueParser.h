@@ -30,4 +30,17 @@ bool ParseValue(std::string_view text, SourceValue *out);
 // before the object did (more of the file may complete it).
 bool ParseIndirectObject(std::string_view text, int num, int gen, SourceValue *out, bool *truncated);
 
+// "N G obj", a dictionary and the keyword "stream", at the start of
+// `text`: the dictionary into `out` (kind kStream, no bytes yet) and where
+// the stream's data begins in `text`, by the reader library's rule (after
+// the end of the line that holds "stream"). Whether the data ends where
+// its /Length says is the caller's to check. False as for
+// ParseIndirectObject.
+bool ParseStreamObjectStart(std::string_view text, int num, int gen, SourceValue *out, size_t *dataStart,
+                            bool *truncated);
+
+// True when `text` begins, after blanks and comments, with the keyword
+// "endstream" and more text after it.
+bool BeginsWithEndstream(std::string_view text);
+
 }  // namespace tolvane
