@@ -357,6 +357,14 @@ TEST(MergeJob, InformationAndWatermarkOfTheMergePage)
     ASSERT_EQ(testkit::PageCount(f.output), 3);
     for (int p = 1; p <= 3; ++p)
         EXPECT_NE(testkit::PdfText(f.output, p).find("MERGEMARK"), std::string::npos) << p;
+
+    // A stopped merge keeps its pages, and they are stamped all the same.
+    // Polls: before the entry, its first page; the second asks to stop.
+    MergeRecorder stopping(2);
+    EXPECT_EQ(MergeJob(in, stopping).RunMerge().kind, JobOutcome::Kind::kStopped);
+    ASSERT_EQ(testkit::PageCount(f.output), 1);
+    EXPECT_NE(testkit::PdfText(f.output, 1).find("MERGEMARK"), std::string::npos);
+    EXPECT_TRUE(testkit::CheckWithQpdf(f.output).ok);
 }
 
 // A page with a form field and a square annotation, each drawn only by
