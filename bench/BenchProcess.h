@@ -53,7 +53,9 @@ inline Measure RunChild(const std::function<int()> &work, unsigned timeLimit = 0
             kill(-pid, SIGKILL);
             kill(pid, SIGKILL);
         }
-        usleep(20000);
+        // A millisecond between looks: contenders that take a tenth of a
+        // second were timed to the next 20 ms look, a fifth of their time.
+        usleep(1000);
     }
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return m;

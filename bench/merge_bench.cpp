@@ -56,7 +56,10 @@ int OurMerge(const std::vector<std::string> &inputs, const std::string &out)
     return outcome.kind == tolvane::JobOutcome::Kind::kWritten && sink.failed_ == 0 ? 0 : 1;
 }
 
-void RunCase(const std::string &title, const std::vector<std::string> &inputs, const fs::path &work)
+// Each contender `rounds` times, in turns; its median time and its
+// largest peak are what count (a tenth of a second is easily disturbed on
+// a shared machine).
+void RunCase(const std::string &title, const std::vector<std::string> &inputs, const fs::path &work, int rounds)
 {
     struct Contender {
         std::string name;
@@ -85,20 +88,37 @@ void RunCase(const std::string &title, const std::vector<std::string> &inputs, c
                            return bench::Exec(argv);
                        }});
 
-    std::printf("%s\n", title.c_str());
+    std::printf("%s%s\n", title.c_str(),
+                rounds > 1 ? (" (median of " + std::to_string(rounds) + " runs each)").c_str() : "");
+    std::vector<std::vector<bench::Measure>> runs(all.size());
+    std::vector<unsigned long long> bytes(all.size(), 0);
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string out = (work / ("out-" + std::to_string(i) + ".pdf")).string();
+            runs[i].push_back(bench::RunChild([&] { return all[i].run(out); }, gTimeLimit));
+            std::error_code ec;
+            bytes[i] = fs::file_size(out, ec);
+            if (ec)
+                bytes[i] = 0;
+            fs::remove(out, ec);
+        }
+    }
     std::vector<bench::Measure> results;
-    for (const Contender &c : all) {
-        const std::string out = (work / ("out-" + std::to_string(results.size()) + ".pdf")).string();
-        results.push_back(bench::RunChild([&] { return c.run(out); }, gTimeLimit));
-        const bench::Measure &m = results.back();
-        std::error_code ec;
-        const auto bytes = fs::file_size(out, ec);
-        std::printf("  %-22s %8.2f s %9ld KB %10llu bytes%s\n", c.name.c_str(), m.seconds, m.peakKb,
-                    ec ? 0ULL : static_cast<unsigned long long>(bytes),
+    for (size_t i = 0; i < all.size(); ++i) {
+        std::vector<bench::Measure> &mine = runs[i];
+        std::sort(mine.begin(), mine.end(),
+                  [](const bench::Measure &a, const bench::Measure &b) { return a.seconds < b.seconds; });
+        bench::Measure m = mine[mine.size() / 2];
+        for (const bench::Measure &each : mine) {
+            m.peakKb = std::max(m.peakKb, each.peakKb);
+            m.ok = m.ok && each.ok;
+            m.timedOut = m.timedOut || each.timedOut;
+        }
+        results.push_back(m);
+        std::printf("  %-22s %8.2f s %9ld KB %10llu bytes%s\n", all[i].name.c_str(), m.seconds, m.peakKb, bytes[i],
                     m.timedOut ? "  (stopped at the time limit)"
                     : m.ok     ? ""
                                : "  (FAILED)");
-        fs::remove(out, ec);
     }
     bench::PrintRatios(results, all, "  ");
 }
@@ -136,9 +156,9 @@ int main(int argc, char **argv)
     }
 
     std::printf("source: %s\n", source.c_str());
-    RunCase("ten copies of " + fs::path(source).filename().string(), large, work);
+    RunCase("ten copies of " + fs::path(source).filename().string(), large, work, 1);
     if (!small.empty())
-        RunCase("ten small files from " + fs::path(source).parent_path().string(), small, work);
+        RunCase("ten small files from " + fs::path(source).parent_path().string(), small, work, 5);
     fs::remove_all(work);
     return 0;
 }
