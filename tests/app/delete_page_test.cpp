@@ -1,6 +1,7 @@
 // The Delete page driven as a user would: a page, a span or a list
 // deleted into a new file or over the source, the exact warnings for page
-// numbers out of range and for an output path that can't be used.
+// numbers out of range and for an output path that can't be used, and
+// the error box of a run that writes nothing.
 #include "DeletePage.h"
 #include "PageTestKit.h"
 #include "ScriptedServices.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <sys/stat.h>
 
 class DeletePageTest : public QObject {
     Q_OBJECT
@@ -163,6 +165,41 @@ private slots:
         QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
         QCOMPARE(services.boxes[0].icon, UiServices::Icon::Warning);
         QVERIFY(testkit::ReadFile(src) == before);
+    }
+
+    // A run that writes nothing says why in an error box; the page does
+    // not pass it off as done.
+    void failedRunIsShown_data()
+    {
+        QTest::addColumn<bool>("sourceGone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("source gone") << true << "Can't open the source file.";
+        QTest::newRow("read-only source") << false << "\"%1\" is read-only; it was left as it is.";
+    }
+    void failedRunIsShown()
+    {
+        QFETCH(bool, sourceGone);
+        QFETCH(QString, message);
+        TempProfile tp;
+        ScriptedServices services;
+        CDeletePage p(services, tp.profile);
+        const std::string src = OpenMadeSource(p, tp, 3);
+        QVERIFY(!src.empty());
+        const std::string before = testkit::ReadFile(src);
+        if (sourceGone)
+            QVERIFY(QFile::remove(QString::fromStdString(src)));
+        else
+            QVERIFY(chmod(src.c_str(), 0444) == 0);
+        Click(p, 1004);
+        Edit(p, 1017)->setText(QStringLiteral("2"));
+        Click(p, 1009);  // over the source
+        QVERIFY(RunJob(p, 1014));
+        QCOMPARE(services.BoxTexts(), QStringList{message.replace(QStringLiteral("%1"), QString::fromStdString(src))});
+        QCOMPARE(services.boxes[0].caption, QStringLiteral("Velmora PDF Tolvane"));
+        QCOMPARE(services.boxes[0].icon, UiServices::Icon::Error);
+        if (!sourceGone)
+            QVERIFY(testkit::ReadFile(src) == before);
+        QCOMPARE(Button(p, 1014)->text(), QStringLiteral("Delete"));
     }
 
     void invalidOutputFileIsRefused_data()
