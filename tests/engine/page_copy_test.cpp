@@ -612,8 +612,7 @@ TEST(PdfDocument, SharedReaderConfiguration)
 TEST(PageCopy, LaterOutputsOfOneSourceMatchAFreshCopy)
 {
     const std::string path = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
-    if (!testkit::FileExists(path))
-        GTEST_SKIP() << "no " << path;
+    ASSERT_TRUE(testkit::FileExists(path)) << path;
     testkit::TempDir dir;
     auto withoutId = [](std::string bytes) {
         const size_t at = bytes.rfind("/ID");

@@ -278,8 +278,8 @@ TEST(TextReaders, AType1ProgramIsEmbeddedWithItsMetrics)
 {
     std::string afm = std::string(kUrwDir) + "/NimbusSans-Regular.afm";
     std::string program = "/usr/share/fonts/X11/Type1/NimbusSans-Regular.pfb";
-    if (!testkit::FileExists(afm) || !testkit::FileExists(program))
-        GTEST_SKIP() << "the URW base fonts are not installed";
+    ASSERT_TRUE(testkit::FileExists(afm)) << afm;
+    ASSERT_TRUE(testkit::FileExists(program)) << program;
     tolvane::fonts::Type1Parts parts;
     ASSERT_TRUE(tolvane::fonts::ReadType1Program(program, parts));
     EXPECT_EQ(parts.clear.compare(0, 2, "%!"), 0);

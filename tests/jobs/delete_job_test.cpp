@@ -239,9 +239,9 @@ TEST(DeleteJob, ProtectedSourceNeedsTheRememberedPassword)
 
 TEST(DeleteJob, RealWorldSource)
 {
+    // A document made by another program, from a package scripts/install-deps installs.
     const std::string src = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
-    if (!testkit::FileExists(src))
-        GTEST_SKIP() << "no " << src << " on this machine";
+    ASSERT_TRUE(testkit::FileExists(src)) << src;
     testkit::TempDir dir;
     int count = testkit::PageCount(src);
     DeleteJobInputs in;
