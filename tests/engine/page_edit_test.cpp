@@ -512,7 +512,7 @@ TEST(PageEdit, ARewrittenCopyKeepsEveryInfoKey)
     testkit::SimplePdfOptions o;
     o.pages = 2;
     // The fixture's Info dictionary text goes after /Title.
-    o.title = "(Report) /Author (Me) /Client (Acme Ltd) /Revision (7) /Place <FEFF7B2C4E0000200041>";
+    o.title = "(Report) /Author (Me) /Client (Acme Ltd) /Revision (7) /Place <FEFF7B2C4E0000200041> /Trapped /True";
     const std::string plain = dir.file("plain.pdf"), path = dir.file("packed.pdf");
     ASSERT_TRUE(testkit::WriteFile(plain, testkit::MakeSimplePdf(o)));
     ASSERT_EQ(0, testkit::Run({"qpdf", "--object-streams=generate", plain, path}).exitCode);
@@ -531,6 +531,7 @@ TEST(PageEdit, ARewrittenCopyKeepsEveryInfoKey)
         EXPECT_EQ(1, doc.Close());
     }
     EXPECT_EQ(std::string::npos, testkit::ReadFile(path).find("/ObjStm"));
+    EXPECT_NE(std::string::npos, testkit::ReadFile(path).find("/Trapped /True"));
     testkit::CommandResult info = testkit::Run({"pdfinfo", "-custom", path});
     for (const char *line : {"Title:           Report", "Author:          Me", "Client:          Acme Ltd",
                              "Revision:        7", "Place:           \u7b2c\u4e00 A"})

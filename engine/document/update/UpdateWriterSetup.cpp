@@ -42,14 +42,18 @@ namespace {
 
 void FillInfoSlot(WriterContext *ctx, const std::string &key, const SourceValue *v, bool onlyEmpty)
 {
-    if (!v || v->kind != SourceValue::kString)
+    // /Trapped is the one standard entry whose value is a name; the slot
+    // holds its text, which the writer turns back into the name.
+    const bool trapped = v && v->kind == SourceValue::kName && key == "Trapped" &&
+                         (v->bytes == "True" || v->bytes == "False" || v->bytes == "Unknown");
+    if (!v || (v->kind != SourceValue::kString && !trapped))
         return;
     if (onlyEmpty) {
         const char *old = GetInfoValue(ctx, key.c_str());
         if (old && *old)
             return;
     }
-    const std::string text = InfoSlotText(v->bytes);
+    const std::string text = trapped ? v->bytes : InfoSlotText(v->bytes);
     SetInfoValue(ctx, key.c_str(), text.c_str());
 }
 
