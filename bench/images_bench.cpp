@@ -3,11 +3,10 @@
 // page of its own size, into one PDF.
 //   tolvane   OpenImageFile, a page of the image's size, PlaceImage, CloseImage
 //   img2pdf   img2pdf FILES... -o OUT
-//   flushing  the same with the writer's output flushed when full (by
-//             default a document is held in memory until it is closed)
-//   baseline  the same 400 pages without their images, flushing: the
-//             engine's own peak, against which one image's decoded size is
-//             the memory allowance
+//   baseline  the same 400 pages without their images: the engine's own
+//             peak, against which one image's decoded size is the memory
+//             allowance (a file output takes the writer's buffer whenever
+//             it is full, so the images need not add up)
 // Each runs in a child process of its own; the median wall time and the
 // largest peak resident size are printed.
 //
@@ -28,7 +27,6 @@
 #include "BenchProcess.h"
 #include "ImageApi.h"
 #include "WriterContext.h"
-#include "WriterRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -74,16 +72,11 @@ bool MakeImages(const fs::path &dir, int w, int h, std::vector<std::string> &fil
     return true;
 }
 
-// With `flush` the writer hands its buffer to the file whenever it is full
-// (outside compressed bodies) instead of keeping the whole document until
-// it is closed.
-int WriteOurs(const std::vector<std::string> &files, const std::string &out, bool images, bool flush)
+int WriteOurs(const std::vector<std::string> &files, const std::string &out, bool images)
 {
     WriterContext *ctx = CreateWriter(out.c_str(), 14);
     if (!ctx)
         return 1;
-    if (flush)
-        ctx->outputFlags |= 0x10;
     for (const std::string &f : files) {
         const bool jpeg = f.size() > 4 && f.compare(f.size() - 4, 4, ".jpg") == 0;
         int handle = images ? OpenImageFile(ctx, jpeg ? kImageJpeg : kImagePng, f.c_str(), nullptr) : -1;
@@ -136,9 +129,8 @@ int main(int argc, char **argv)
     const std::string out = (work / "out.pdf").string();
     std::printf("\n200 JPEGs and 200 PNGs of %d x %d, one per page, %d runs each\n", w, h, runs);
     std::printf("%-9s %10s %10s %10s\n", "tool", "median s", "peak MB", "time/ours");
-    Measure ours = Median([&] { return WriteOurs(files, out, true, false); }, runs);
-    Measure flushing = Median([&] { return WriteOurs(files, out, true, true); }, runs);
-    Measure base = Median([&] { return WriteOurs(files, out, false, true); }, runs);
+    Measure ours = Median([&] { return WriteOurs(files, out, true); }, runs);
+    Measure base = Median([&] { return WriteOurs(files, out, false); }, runs);
     auto row = [&](const char *name, const Measure &m) {
         if (!m.ok) {
             std::printf("%-9s   failed\n", name);
@@ -148,7 +140,6 @@ int main(int argc, char **argv)
                     ours.ok && ours.seconds > 0 ? m.seconds / ours.seconds : 0.0);
     };
     row("tolvane", ours);
-    row("flushing", flushing);
     row("baseline", base);
     std::vector<std::string> argvPeer = {"img2pdf"};
     argvPeer.insert(argvPeer.end(), files.begin(), files.end());
@@ -157,9 +148,8 @@ int main(int argc, char **argv)
         Measure peer = Median([&] { return Exec(argvPeer); }, runs);
         row("img2pdf", peer);
         if (ours.ok && peer.ok)
-            std::printf("ours: %.2fx img2pdf's time; flushing: peak %.1f MB above the baseline (one decoded image: "
-                        "%.1f MB)\n",
-                        ours.seconds / peer.seconds, (flushing.peakKb - base.peakKb) / 1024.0, w * h * 3 / 1048576.0);
+            std::printf("ours: %.2fx img2pdf's time; peak %.1f MB above the baseline (one decoded image: %.1f MB)\n",
+                        ours.seconds / peer.seconds, (ours.peakKb - base.peakKb) / 1024.0, w * h * 3 / 1048576.0);
     } else {
         std::printf("img2pdf   skipped (not installed: bench/install-peers)\n");
     }
